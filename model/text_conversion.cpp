@@ -1,0 +1,328 @@
+#include "model/text_conversion.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+
+namespace ringcore {
+namespace {
+
+template <typename Char>
+constexpr bool IsBlank(Char c) {
+  return c == Char(' ') || c == Char('\t') || c == Char('\n');
+}
+
+template <typename Char>
+constexpr bool IsDigit(Char c) {
+  return c >= Char('0') && c <= Char('9');
+}
+
+// Collects the characters of a decimal number in a narrow buffer for std::from_chars.
+// Field numbers are short, so a small inline buffer covers them without allocating;
+// a pasted run of digits spills into a heap string.
+class NumberBuffer {
+ public:
+  void Append(char c) {
+    if (m_size < kInline) {
+      m_inline[m_size] = c;
+    } else {
+      if (m_size == kInline) {
+        m_spill.assign(m_inline, kInline);
+      }
+      m_spill.push_back(c);
+    }
+    ++m_size;
+  }
+  void Truncate(std::size_t size) {
+    m_size = size;
+    if (m_size > kInline) {
+      m_spill.resize(m_size);
+    }
+  }
+  std::size_t Size() const { return m_size; }
+  const char* Data() const { return m_size <= kInline ? m_inline : m_spill.data(); }
+
+ private:
+  static constexpr std::size_t kInline = 48;
+  char m_inline[kInline] = {};
+  std::string m_spill;
+  std::size_t m_size = 0;
+};
+
+// What the scan of a leading decimal number found. The magnitude fields let an
+// out-of-range conversion tell overflow from underflow without a second parse.
+struct ScannedNumber {
+  bool found = false;
+  std::size_t end = 0;              // index behind the number's last character
+  bool negative = false;
+  std::int64_t integerDigits = 0;   // integer digits after the leading zeros
+  std::int64_t fractionZeros = 0;   // zeros after the point before the first other digit
+  std::int64_t exponent = 0;        // saturated: used for the magnitude estimate only
+};
+
+// Scans the longest beginning of `text` that is a decimal number:
+// [+-] digits with at most one "." [(E|e) [+-] digits]. With `skipBlanks` set, blanks,
+// tabs and line feeds are passed over wherever they stand. The characters go into
+// `buffer` in the form from_chars takes (no "+"). One pass: linear in what it reads.
+template <typename Char>
+ScannedNumber ScanNumber(std::basic_string_view<Char> text, bool skipBlanks,
+                         NumberBuffer& buffer) {
+  ScannedNumber scan;
+  std::size_t pos = 0;
+  const auto skip = [&] {
+    while (skipBlanks && pos < text.size() && IsBlank(text[pos])) {
+      ++pos;
+    }
+  };
+  const auto peek = [&]() -> Char { return pos < text.size() ? text[pos] : Char(0); };
+
+  skip();
+  if (peek() == Char('+') || peek() == Char('-')) {
+    scan.negative = peek() == Char('-');
+    if (scan.negative) {
+      buffer.Append('-');
+    }
+    ++pos;
+    skip();
+  }
+  bool point = false;
+  bool digits = false;
+  bool nonZero = false;
+  for (Char c = peek();; c = peek()) {
+    if (IsDigit(c)) {
+      digits = true;
+      nonZero = nonZero || c != Char('0');
+      if (!point && nonZero) {
+        ++scan.integerDigits;
+      } else if (point && !nonZero) {
+        ++scan.fractionZeros;
+      }
+      buffer.Append(static_cast<char>(c));
+    } else if (c == Char('.') && !point) {
+      point = true;
+      buffer.Append('.');
+    } else {
+      break;
+    }
+    ++pos;
+    scan.end = pos;
+    skip();
+  }
+  if (!digits) {
+    return ScannedNumber{};
+  }
+
+  // An exponent counts only when a digit follows the E and its optional sign.
+  if (peek() == Char('E') || peek() == Char('e')) {
+    const std::size_t mantissaSize = buffer.Size();
+    buffer.Append('e');
+    ++pos;
+    skip();
+    bool negative = false;
+    if (peek() == Char('+') || peek() == Char('-')) {
+      negative = peek() == Char('-');
+      buffer.Append(static_cast<char>(peek()));
+      ++pos;
+      skip();
+    }
+    std::int64_t value = 0;
+    bool expDigits = false;
+    while (IsDigit(peek())) {
+      expDigits = true;
+      buffer.Append(static_cast<char>(peek()));
+      value = std::min<std::int64_t>(value * 10 + (peek() - Char('0')), 1'000'000'000);
+      ++pos;
+      scan.end = pos;
+      skip();
+    }
+    if (expDigits) {
+      scan.exponent = negative ? -value : value;
+    } else {
+      buffer.Truncate(mantissaSize);
+    }
+  }
+  scan.found = true;
+  return scan;
+}
+
+// Converts what ScanNumber collected. from_chars rounds to nearest; out of range, the
+// decimal order of magnitude tells an overflow (largest finite double of the sign)
+// from an underflow (zero of the sign).
+double ConvertScanned(const ScannedNumber& scan, const NumberBuffer& buffer) {
+  double value = 0.0;
+  const char* first = buffer.Data();
+  const auto [ptr, ec] = std::from_chars(first, first + buffer.Size(), value);
+  if (ec == std::errc()) {
+    return value;
+  }
+  const std::int64_t order = scan.integerDigits > 0 ? scan.integerDigits - 1 + scan.exponent
+                                                    : scan.exponent - scan.fractionZeros - 1;
+  const double magnitude = order > 0 ? std::numeric_limits<double>::max() : 0.0;
+  return scan.negative ? -magnitude : magnitude;
+}
+
+template <typename Char>
+double ReadNumberOf(std::basic_string_view<Char> text) {
+  NumberBuffer buffer;
+  const ScannedNumber scan = ScanNumber(text, true, buffer);
+  return scan.found ? ConvertScanned(scan, buffer) : 0.0;
+}
+
+template <typename Char>
+std::optional<double> ReadStrictOf(std::basic_string_view<Char> text) {
+  while (!text.empty() && IsBlank(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && IsBlank(text.back())) {
+    text.remove_suffix(1);
+  }
+  NumberBuffer buffer;
+  const ScannedNumber scan = ScanNumber(text, false, buffer);
+  if (!scan.found || scan.end != text.size()) {
+    return std::nullopt;
+  }
+  return ConvertScanned(scan, buffer);
+}
+
+// True when x lies exactly half-way between two multiples of 10^-q, that is when
+// x * 2 * 10^q is an odd integer. Exact: with x = M * 2^E (M a 53-bit integer),
+// x * 2 * 10^q = M * 5^q * 2^(E + 1 + q), whose power of two is fixed by M's trailing
+// zeros alone, since 5^q is odd.
+bool IsHalfway(double x, int q) {
+  if (x == 0.0 || !std::isfinite(x)) {
+    return false;
+  }
+  int e = 0;
+  const double fraction = std::frexp(std::fabs(x), &e);
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  const int twos = std::countr_zero(mantissa) + (e - 53) + 1 + q;
+  if (twos != 0) {
+    return false;
+  }
+  if (q >= 0) {
+    return true;
+  }
+  // A negative q divides by 5^-q: the mantissa must hold that factor.
+  std::uint64_t five = 1;
+  for (int i = 0; i < -q; ++i) {
+    if (five > mantissa / 5) {
+      return false;
+    }
+    five *= 5;
+  }
+  return mantissa % five == 0;
+}
+
+// Moves an exact half-way value off the tie, away from zero, so that to_chars (which
+// breaks ties to even) rounds it away from zero. No rounding boundary lies between a
+// tie and its neighbour, so every other result is unchanged.
+double BreakTieAwayFromZero(double x) {
+  return std::nextafter(x, x > 0 ? std::numeric_limits<double>::infinity()
+                                  : -std::numeric_limits<double>::infinity());
+}
+
+// The decimal exponent of to_chars' scientific form, "d.ddde+XX" or "d.ddde-XX".
+int ExponentOf(std::string_view scientific) {
+  std::size_t pos = scientific.find('e') + 1;
+  const bool negative = scientific[pos] == '-';
+  ++pos;  // to_chars always writes the exponent's sign
+  int exponent = 0;
+  std::from_chars(scientific.data() + pos, scientific.data() + scientific.size(), exponent);
+  return negative ? -exponent : exponent;
+}
+
+// Fixed notation of the largest double: sign, 309 digits, point, 3 decimals.
+constexpr std::size_t kFixedBuffer = 330;
+
+}  // namespace
+
+double ReadNumber(std::u16string_view text) { return ReadNumberOf(text); }
+double ReadNumber(std::string_view text) { return ReadNumberOf(text); }
+std::optional<double> ReadStrict(std::u16string_view text) { return ReadStrictOf(text); }
+std::optional<double> ReadStrict(std::string_view text) { return ReadStrictOf(text); }
+
+std::string FormatFixed(double value, Pattern pattern) {
+  const int decimals = DecimalsOf(pattern);
+  if (IsHalfway(value, decimals)) {
+    value = BreakTieAwayFromZero(value);
+  }
+  char buffer[kFixedBuffer];
+  const auto result =
+      std::to_chars(buffer, buffer + kFixedBuffer, value, std::chars_format::fixed, decimals);
+  std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  // -0.0004 rounds to zero: written "0.000", never "-0.000".
+  if (!text.empty() && text.front() == '-' &&
+      text.find_first_not_of("0.", 1) == std::string_view::npos) {
+    text.remove_prefix(1);
+  }
+  return std::string(text);
+}
+
+std::string FormatGeneral(double value) {
+  if (value == 0.0) {
+    return "0";
+  }
+  char buffer[64];
+  // The decimal exponent of the value itself. At 17 significant digits an exact tie at
+  // the 15th digit is written unrounded, so its exponent cannot have carried.
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                              std::chars_format::scientific, 16);
+  int exponent = ExponentOf(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+  if (IsHalfway(value, 14 - exponent)) {
+    value = BreakTieAwayFromZero(value);
+  }
+
+  // d.dddddddddddddde±XX: 15 significant digits, correctly rounded.
+  result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+  const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const bool negative = scientific.front() == '-';
+  const std::size_t ePos = scientific.find('e');
+  exponent = ExponentOf(scientific);
+  std::string digits;
+  for (char c : scientific.substr(0, ePos)) {
+    if (c >= '0' && c <= '9') {
+      digits.push_back(c);
+    }
+  }
+  digits.erase(digits.find_last_not_of('0') + 1);
+
+  std::string text = negative ? "-" : "";
+  if (exponent >= -5 && exponent <= 14) {
+    if (exponent < 0) {
+      text += "0.";
+      text.append(static_cast<std::size_t>(-exponent - 1), '0');
+      text += digits;
+    } else {
+      const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+      if (digits.size() <= integerDigits) {
+        text += digits;
+        text.append(integerDigits - digits.size(), '0');
+      } else {
+        text.append(digits, 0, integerDigits);
+        text += '.';
+        text.append(digits, integerDigits);
+      }
+    }
+    return text;
+  }
+  text += digits.front();
+  if (digits.size() > 1) {
+    text += '.';
+    text.append(digits, 1);
+  }
+  text += exponent < 0 ? "E-" : "E+";
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  if (magnitude < 10) {
+    text += '0';
+  }
+  char exponentDigits[8];
+  const auto written = std::to_chars(exponentDigits, exponentDigits + sizeof exponentDigits, magnitude);
+  text.append(exponentDigits, written.ptr);
+  return text;
+}
+
+}  // namespace ringcore

@@ -1,0 +1,127 @@
+#include "calc/core_loss.h"
+
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+
+namespace ringcore {
+namespace {
+
+using enum FieldRef;
+
+constexpr std::string_view kLead = "在当前的初级空载电流指标情形下您需要选取铁损小于";
+constexpr std::string_view kTail = "W/Kg 的铁芯材料";
+constexpr std::string_view kTitle = "环形铁芯材质判断";
+
+std::string Prompt(std::string_view number) {
+  return std::string(kLead) + std::string(number) + std::string(kTail);
+}
+
+// LE 25.12CM, G 1.605KG, VIN 220, B 1.74, N1 749TS and the given I0.
+class CoreLossTest : public testing::EngineTest {
+ protected:
+  void EnterWorkedCore(std::u16string_view i0) {
+    Type({{OD, u"100"}, {ID, u"60"}, {HT, u"40"}, {I0, i0}, {N1, u"749TS"}});
+  }
+};
+
+TEST_F(CoreLossTest, WorkedExample) {
+  EnterWorkedCore(u"50");
+  AssessCoreLoss(fields, sink);
+  EXPECT_EQ(Text(PFA), "9.456");
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(sink.messages[0].prompt, Prompt("5.892"));
+  EXPECT_EQ(sink.messages[0].title, kTitle);
+  EXPECT_EQ(Text(PU), "5.892");
+  EXPECT_EQ(Text(PFE), "9.456");
+
+  ComputeNoLoadCurrent(fields);
+  EXPECT_EQ(Text(PFE), "9.457");
+  EXPECT_EQ(Text(I0), "50.002");
+}
+
+TEST_F(CoreLossTest, TargetBelowMagnetisingComponentUsesTheAbsoluteValue) {
+  EnterWorkedCore(u"10");
+  AssessCoreLoss(fields, sink);
+  EXPECT_EQ(Text(PFA), "5.171");
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(sink.messages[0].prompt, Prompt("3.222"));
+  EXPECT_EQ(Text(PU), "3.222");
+  EXPECT_EQ(Text(PFE), "5.171");
+  ComputeNoLoadCurrent(fields);
+  EXPECT_EQ(Text(I0), "34.711");
+}
+
+TEST_F(CoreLossTest, ZeroWeightShowsNoMessageAndKeepsUnitLoss) {
+  EnterWorkedCore(u"50");
+  Type({{HT, u""}});
+  AssessCoreLoss(fields, sink);
+  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_EQ(Text(PU), "1.66");
+  EXPECT_EQ(Text(PFE), "9.456");  // PFA (from LE and N1, not G) is still computed
+}
+
+TEST_F(CoreLossTest, SkippedAllowanceUsesTheEarlierOne) {
+  Type({{OD, u"100"}, {ID, u"60"}, {HT, u"40"}});  // I0 and N1 empty
+  AssessCoreLoss(fields, sink);
+  EXPECT_EQ(Text(PFA), "Text10");
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(sink.messages[0].prompt, Prompt("0.000"));
+  EXPECT_EQ(Text(PU), "0.000");
+  EXPECT_EQ(Text(PFE), "0");
+
+  EnterWorkedCore(u"50");
+  AssessCoreLoss(fields, sink);
+  Type({{I0, u""}});
+  AssessCoreLoss(fields, sink);
+  EXPECT_EQ(Text(PFA), "9.456");
+  EXPECT_EQ(sink.messages.back().prompt, Prompt("5.892"));
+}
+
+struct NoLoadGuardCase {
+  const char* name;
+  testing::Edits edits;
+};
+
+class NoLoadGuardTest : public CoreLossTest,
+                        public ::testing::WithParamInterface<NoLoadGuardCase> {};
+
+// PFE is always rewritten first; then a zero N1, VIN or B, a B that is not wholly a
+// number, or a negative sum under the root leaves I0 as it was.
+TEST_P(NoLoadGuardTest, RewritesTotalLossAndKeepsI0) {
+  EnterWorkedCore(u"50");
+  Type(GetParam().edits);
+  Type({{PU, u"2"}, {PFE, u"typed"}});
+  ComputeNoLoadCurrent(fields);
+  EXPECT_EQ(Text(PFE), "3.210");
+  EXPECT_EQ(Text(I0), "50");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoLoadGuardTest,
+    ::testing::Values(NoLoadGuardCase{"N1Empty", {{N1, u""}}},
+                      NoLoadGuardCase{"VinZero", {{VIN, u"0"}}},
+                      NoLoadGuardCase{"BZero", {{B, u"0"}}},
+                      NoLoadGuardCase{"BWithUnit", {{B, u"1.74T"}}},
+                      NoLoadGuardCase{"NegativeB", {{B, u"-1.74"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CoreLossTest, StrictBAllowsSurroundingBlanks) {
+  EnterWorkedCore(u"50");
+  Type({{B, u" 1.74 "}, {PU, u"5.892"}});
+  ComputeNoLoadCurrent(fields);
+  EXPECT_EQ(Text(I0), "50.002");
+}
+
+TEST_F(CoreLossTest, EqualI0TextRaisesNoChange) {
+  EnterWorkedCore(u"50.002");
+  Type({{PU, u"5.892"}});
+  int changes = 0;
+  fields.SubscribeChange([&](int) { ++changes; });
+  ComputeNoLoadCurrent(fields);
+  EXPECT_EQ(Text(I0), "50.002");
+  EXPECT_EQ(changes, 0);
+}
+
+}  // namespace
+}  // namespace ringcore

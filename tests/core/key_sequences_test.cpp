@@ -1,0 +1,77 @@
+#include "calc/key_sequences.h"
+
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+
+namespace ringcore {
+namespace {
+
+using enum FieldRef;
+
+using KeySequenceTest = testing::EngineTest;
+
+TEST_F(KeySequenceTest, EnterSequenceWorkedExampleTwice) {
+  Type({{OD, u"100"}, {ID, u"60"}, {HT, u"40"}, {I0, u"50"}});
+  RunEnterSequence(fields, sink);
+  EXPECT_EQ(Text(N1), "749TS");
+  EXPECT_EQ(Text(PFA), "9.456");
+  EXPECT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(Text(PU), "5.892");
+  EXPECT_EQ(Text(VT), "7.049V");
+  EXPECT_EQ(Text(IT), "1326.354A");
+  EXPECT_EQ(Text(PFE), "9.457");  // VT and IT changed: RecomputeCore rewrote PFE from PU
+  EXPECT_TRUE(fields.GetEnabled(Button::Print));
+
+  RunEnterSequence(fields, sink);
+  EXPECT_EQ(sink.messages.size(), 2u);
+  EXPECT_EQ(Text(PFE), "9.456");  // VT and IT kept their texts: step 4's text stays
+}
+
+TEST_F(KeySequenceTest, EnterSequenceWithoutCore) {
+  Type({{I0, u"50"}});
+  RunEnterSequence(fields, sink);
+  EXPECT_EQ(Text(N1), "");
+  EXPECT_EQ(Text(PFA), "Text10");
+  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_EQ(Text(PU), "1.66");
+  EXPECT_EQ(Text(VT), "");
+  EXPECT_EQ(Text(IT), "0.000A");
+  EXPECT_EQ(Text(PFE), "0.000");  // step 4 wrote 0, the IT write recomputed it
+  EXPECT_TRUE(fields.GetEnabled(Button::Print));
+}
+
+TEST_F(KeySequenceTest, EnterSequenceWithoutTarget) {
+  Type({{OD, u"100"}, {ID, u"60"}, {HT, u"40"}});
+  RunEnterSequence(fields, sink);
+  EXPECT_EQ(Text(N1), "749TS");
+  EXPECT_EQ(Text(PFA), "Text10");
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_NE(sink.messages[0].prompt.find("0.000W/Kg"), std::string::npos);
+  EXPECT_EQ(Text(PU), "0.000");
+  EXPECT_EQ(Text(VT), "");
+  EXPECT_EQ(Text(IT), "0.000A");
+}
+
+TEST_F(KeySequenceTest, TestCoilUpdateWithoutPrimaryTurns) {
+  RunTestCoilUpdate(fields);
+  EXPECT_EQ(Text(VT), "");  // N1 empty: 220 / 0 is not written
+  EXPECT_EQ(Text(IT), "0.000A");
+  EXPECT_FALSE(fields.GetEnabled(Button::Print));
+}
+
+TEST_F(KeySequenceTest, TestCoilUpdateAfterTurns) {
+  Type({{OD, u"100"}, {ID, u"60"}, {HT, u"40"}, {I0, u"50"}});
+  RunEnterSequence(fields, sink);
+  Type({{NT, u"48"}});
+  RunTestCoilUpdate(fields);
+  EXPECT_EQ(Text(VT), "14.099V");
+  EXPECT_EQ(Text(IT), "663.177A");
+  Type({{B, u"0"}, {NT, u"12"}});
+  RunTestCoilUpdate(fields);
+  EXPECT_EQ(Text(VT), "14.099V");
+  EXPECT_EQ(Text(IT), "663.177A");
+}
+
+}  // namespace
+}  // namespace ringcore

@@ -1,0 +1,80 @@
+#include "calc/winding.h"
+
+#include <gtest/gtest.h>
+
+#include "calc/core_geometry.h"
+#include "engine_fixture.h"
+
+namespace ringcore {
+namespace {
+
+using enum FieldRef;
+
+// The worked core: AE 7.60CM^2 from OD 100, ID 60, HT 40, with I0 50.
+class WindingTest : public testing::EngineTest {
+ protected:
+  void EnterWorkedCore() { Type({{OD, u"100"}, {ID, u"60"}, {HT, u"40"}, {I0, u"50"}}); }
+};
+
+TEST_F(WindingTest, WorkedExample) {
+  EnterWorkedCore();
+  ASSERT_EQ(Text(AE), "7.60CM^2");
+  RunCalculate(fields);
+  EXPECT_EQ(Text(N1), "749TS");
+  EXPECT_EQ(Text(VT), "7.049V");
+  EXPECT_EQ(Text(IT), "1326.354A");
+  EXPECT_TRUE(fields.GetEnabled(Button::Print));
+}
+
+TEST_F(WindingTest, RepeatedCalculateRaisesNoChange) {
+  EnterWorkedCore();
+  RunCalculate(fields);
+  int changes = 0;
+  fields.SubscribeChange([&](int) { ++changes; });
+  RunCalculate(fields);
+  EXPECT_EQ(changes, 0);
+}
+
+struct GuardCase {
+  const char* name;
+  testing::Edits edits;  // applied after a first run
+  std::string_view n1, vt, it;
+};
+
+class WindingGuardTest : public WindingTest, public ::testing::WithParamInterface<GuardCase> {};
+
+TEST_P(WindingGuardTest, SkippedStepsKeepTheirTexts) {
+  EnterWorkedCore();
+  RunCalculate(fields);
+  Type({{VT, u"vt"}, {IT, u"it"}});  // stand-ins: show which steps wrote
+  Type(GetParam().edits);
+  RunCalculate(fields);
+  EXPECT_EQ(Text(N1), GetParam().n1);
+  EXPECT_EQ(Text(VT), GetParam().vt);
+  EXPECT_EQ(Text(IT), GetParam().it);
+  EXPECT_TRUE(fields.GetEnabled(Button::Print));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindingGuardTest,
+    ::testing::Values(
+        GuardCase{"VinZero", {{VIN, u"0"}}, "749TS", "0.000V", "1326.354A"},
+        GuardCase{"BZero", {{B, u"0"}}, "749TS", "7.049V", "it"},
+        GuardCase{"NtZeroIsAZeroDivisor", {{NT, u"0"}}, "749TS", "vt", "it"},
+        GuardCase{"I0Empty", {{I0, u""}}, "749TS", "7.049V", "0.000A"},
+        GuardCase{"NegativeVin", {{VIN, u"-220"}}, "-749TS", "7.049V", "-1326.354A"},
+        GuardCase{"VinWithUnit", {{VIN, u"220V"}}, "749TS", "7.049V", "1326.354A"},
+        GuardCase{"NoCore", {{HT, u""}, {N1, u""}}, "", "vt", "0.000A"},
+        GuardCase{"AllFail", {{B, u"0"}, {N1, u""}, {NT, u"x"}}, "", "vt", "it"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindingTest, TestCoilGuardMeetsAnEmptyN1) {
+  Type({{VIN, u"220"}});
+  ComputeTestVoltage(fields, TestVoltageGuard::TestCoil);
+  ComputeTestCurrent(fields);
+  EXPECT_EQ(Text(VT), "");  // 220 / 0: not written
+  EXPECT_EQ(Text(IT), "0.000A");
+}
+
+}  // namespace
+}  // namespace ringcore

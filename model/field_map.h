@@ -32,8 +32,8 @@ struct Presentation {
 struct FieldEntry {
   FieldRef ref;
   Control control;
-  int element;     // index within Text1 or Text2; 0 for the single fields
-  int label;       // Label1 element that carries the caption, -1 for none
+  int element;  // index within Text1 or Text2; 0 for the single fields
+  int label;    // Label1 element that carries the caption, -1 for none
   std::string_view caption;
   std::string_view symbol;
   std::string_view quantity;

@@ -44,13 +44,19 @@ enum class Button : std::uint8_t { Calculate, Print };
 // What a StateUpdated notification is about: a field's text or a button's state.
 using StateItem = std::variant<FieldRef, Button>;
 
-constexpr std::size_t IndexOf(FieldRef ref) { return static_cast<std::size_t>(ref); }
+constexpr std::size_t IndexOf(FieldRef ref) {
+  return static_cast<std::size_t>(ref);
+}
 
 // Text1[index], index 0 to 14.
-constexpr FieldRef Text1(int index) { return static_cast<FieldRef>(index); }
+constexpr FieldRef Text1(int index) {
+  return static_cast<FieldRef>(index);
+}
 
 // Text2[index], index 0 to 2.
-constexpr FieldRef Text2(int index) { return static_cast<FieldRef>(kText1Count + index); }
+constexpr FieldRef Text2(int index) {
+  return static_cast<FieldRef>(kText1Count + index);
+}
 
 // The element index of a Text1 field, or nothing for any other field.
 constexpr std::optional<int> Text1Index(FieldRef ref) {

@@ -33,21 +33,33 @@ void FieldSet::SetEnabled(Button button, bool enabled) {
   RaiseStateUpdated(button);
 }
 
-bool FieldSet::IsEnabled(FieldRef ref) { return EntryOf(ref).enabled; }
+bool FieldSet::IsEnabled(FieldRef ref) {
+  return EntryOf(ref).enabled;
+}
 
-bool FieldSet::IsVisible(FieldRef ref) { return EntryOf(ref).visible; }
+bool FieldSet::IsVisible(FieldRef ref) {
+  return EntryOf(ref).visible;
+}
 
 void FieldSet::SubscribeChange(ChangeHandler handler) {
   m_changeHandlers.push_back(std::move(handler));
 }
 
-void FieldSet::SubscribeStateUpdated(StateUpdatedHandler handler) {
+int FieldSet::SubscribeStateUpdated(StateUpdatedHandler handler) {
   m_stateUpdatedHandlers.push_back(std::move(handler));
+  return static_cast<int>(m_stateUpdatedHandlers.size()) - 1;
+}
+
+void FieldSet::UnsubscribeStateUpdated(int token) {
+  // The slot stays, emptied, so that the other tokens keep their meaning.
+  m_stateUpdatedHandlers.at(static_cast<std::size_t>(token)) = nullptr;
 }
 
 void FieldSet::RaiseStateUpdated(StateItem item) const {
   for (const StateUpdatedHandler& handler : m_stateUpdatedHandlers) {
-    handler(item);
+    if (handler) {
+      handler(item);
+    }
   }
 }
 

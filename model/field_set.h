@@ -37,7 +37,10 @@ class FieldSet {
 
   // Handlers are installed at start-up; none may subscribe from inside a notification.
   void SubscribeChange(ChangeHandler handler);
-  void SubscribeStateUpdated(StateUpdatedHandler handler);
+  // Returns a token for UnsubscribeStateUpdated: a window that goes away before the
+  // field set must stop listening.
+  int SubscribeStateUpdated(StateUpdatedHandler handler);
+  void UnsubscribeStateUpdated(int token);
 
  private:
   void RaiseStateUpdated(StateItem item) const;

@@ -57,11 +57,11 @@ class NumberBuffer {
 // out-of-range conversion tell overflow from underflow without a second parse.
 struct ScannedNumber {
   bool found = false;
-  std::size_t end = 0;              // index behind the number's last character
+  std::size_t end = 0;  // index behind the number's last character
   bool negative = false;
-  std::int64_t integerDigits = 0;   // integer digits after the leading zeros
-  std::int64_t fractionZeros = 0;   // zeros after the point before the first other digit
-  std::int64_t exponent = 0;        // saturated: used for the magnitude estimate only
+  std::int64_t integerDigits = 0;  // integer digits after the leading zeros
+  std::int64_t fractionZeros = 0;  // zeros after the point before the first other digit
+  std::int64_t exponent = 0;       // saturated: used for the magnitude estimate only
 };
 
 // Scans the longest beginning of `text` that is a decimal number:
@@ -69,8 +69,7 @@ struct ScannedNumber {
 // tabs and line feeds are passed over wherever they stand. The characters go into
 // `buffer` in the form from_chars takes (no "+"). One pass: linear in what it reads.
 template <typename Char>
-ScannedNumber ScanNumber(std::basic_string_view<Char> text, bool skipBlanks,
-                         NumberBuffer& buffer) {
+ScannedNumber ScanNumber(std::basic_string_view<Char> text, bool skipBlanks, NumberBuffer& buffer) {
   ScannedNumber scan;
   std::size_t pos = 0;
   const auto skip = [&] {
@@ -222,7 +221,7 @@ bool IsHalfway(double x, int q) {
 // tie and its neighbour, so every other result is unchanged.
 double BreakTieAwayFromZero(double x) {
   return std::nextafter(x, x > 0 ? std::numeric_limits<double>::infinity()
-                                  : -std::numeric_limits<double>::infinity());
+                                 : -std::numeric_limits<double>::infinity());
 }
 
 // The decimal exponent of to_chars' scientific form, "d.ddde+XX" or "d.ddde-XX".
@@ -240,10 +239,18 @@ constexpr std::size_t kFixedBuffer = 330;
 
 }  // namespace
 
-double ReadNumber(std::u16string_view text) { return ReadNumberOf(text); }
-double ReadNumber(std::string_view text) { return ReadNumberOf(text); }
-std::optional<double> ReadStrict(std::u16string_view text) { return ReadStrictOf(text); }
-std::optional<double> ReadStrict(std::string_view text) { return ReadStrictOf(text); }
+double ReadNumber(std::u16string_view text) {
+  return ReadNumberOf(text);
+}
+double ReadNumber(std::string_view text) {
+  return ReadNumberOf(text);
+}
+std::optional<double> ReadStrict(std::u16string_view text) {
+  return ReadStrictOf(text);
+}
+std::optional<double> ReadStrict(std::string_view text) {
+  return ReadStrictOf(text);
+}
 
 std::string FormatFixed(double value, Pattern pattern) {
   const int decimals = DecimalsOf(pattern);
@@ -269,9 +276,10 @@ std::string FormatGeneral(double value) {
   char buffer[64];
   // The decimal exponent of the value itself. At 17 significant digits an exact tie at
   // the 15th digit is written unrounded, so its exponent cannot have carried.
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                              std::chars_format::scientific, 16);
-  int exponent = ExponentOf(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+  auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 16);
+  int exponent =
+      ExponentOf(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
   if (IsHalfway(value, 14 - exponent)) {
     value = BreakTieAwayFromZero(value);
   }
@@ -320,7 +328,8 @@ std::string FormatGeneral(double value) {
     text += '0';
   }
   char exponentDigits[8];
-  const auto written = std::to_chars(exponentDigits, exponentDigits + sizeof exponentDigits, magnitude);
+  const auto written =
+      std::to_chars(exponentDigits, exponentDigits + sizeof exponentDigits, magnitude);
   text.append(exponentDigits, written.ptr);
   return text;
 }

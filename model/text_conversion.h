@@ -15,7 +15,9 @@ enum class Pattern : std::uint8_t {
   Thousandths = 3,  // "0.000"
 };
 
-constexpr int DecimalsOf(Pattern pattern) { return static_cast<int>(pattern); }
+constexpr int DecimalsOf(Pattern pattern) {
+  return static_cast<int>(pattern);
+}
 
 // Reads the leading decimal number of a field text, after removing every blank, tab and
 // line feed wherever it stands. A text without a leading number reads as 0; a number

@@ -39,17 +39,16 @@ TEST_P(GeometryTest, DerivesEveryFieldFromTheDimensions) {
 // (25.43, not 25.434: 1.666KG).
 INSTANTIATE_TEST_SUITE_P(
     WorkedResults, GeometryTest,
-    ::testing::Values(
-        GeometryCase{u"100", u"60", u"40", "25.12CM", "7.60CM^2", "1.605KG", "120.0", "2.664",
-                     "0.294", "1695.600", "498.5 W"},
-        GeometryCase{u"101", u"61", u"41", "25.43CM", "7.79CM^2", "1.665KG", "122.0", "2.764",
-                     "0.301", "1752.591", "527.5 W"},
-        GeometryCase{u"60", u"100", u"40", "25.12CM", "-7.60CM^2", "-1.605KG", "40.0", "-2.664",
-                     "-0.294", "4710.000", "-1384.7 W"},
-        GeometryCase{u"", u"", u"", "0.00CM", "0.00CM^2", "0.000KG", "0.0", "0.000", "0.000",
-                     "0.000", "0.0 W"},
-        GeometryCase{u"1", u"", u"", "0.16CM", "0.00CM^2", "0.000KG", "1.0", "0.000", "0.000",
-                     "0.000", "0.0 W"}));
+    ::testing::Values(GeometryCase{u"100", u"60", u"40", "25.12CM", "7.60CM^2", "1.605KG", "120.0",
+                                   "2.664", "0.294", "1695.600", "498.5 W"},
+                      GeometryCase{u"101", u"61", u"41", "25.43CM", "7.79CM^2", "1.665KG", "122.0",
+                                   "2.764", "0.301", "1752.591", "527.5 W"},
+                      GeometryCase{u"60", u"100", u"40", "25.12CM", "-7.60CM^2", "-1.605KG", "40.0",
+                                   "-2.664", "-0.294", "4710.000", "-1384.7 W"},
+                      GeometryCase{u"", u"", u"", "0.00CM", "0.00CM^2", "0.000KG", "0.0", "0.000",
+                                   "0.000", "0.000", "0.0 W"},
+                      GeometryCase{u"1", u"", u"", "0.16CM", "0.00CM^2", "0.000KG", "1.0", "0.000",
+                                   "0.000", "0.000", "0.0 W"}));
 
 TEST_F(EngineTest, FirstKeystrokeFillsResultsAndEnablesCalculate) {
   EXPECT_FALSE(fields.GetEnabled(Button::Calculate));
@@ -91,9 +90,9 @@ TEST_F(EngineTest, OverflowingResultsKeepTheirTexts) {
   Type({{OD, u"1E308"}});
   const std::string le = Text(LE);
   Type({{ID, u"1E308"}, {HT, u"1E999"}});
-  EXPECT_EQ(Text(LE), le);  // (ID + OD) overflows: the step writes nothing
+  EXPECT_EQ(Text(LE), le);           // (ID + OD) overflows: the step writes nothing
   EXPECT_EQ(Text(ATW), "1695.600");  // (ID / 2)^2 overflows
-  EXPECT_EQ(Text(AE), "0.00CM^2");  // OD - ID is 0: finite again
+  EXPECT_EQ(Text(AE), "0.00CM^2");   // OD - ID is 0: finite again
   for (const FieldEntry& entry : FieldMap()) {
     const std::string text = Text(entry.ref);
     EXPECT_EQ(text.find("inf"), std::string::npos) << entry.symbol;

@@ -97,14 +97,13 @@ TEST_P(NoLoadGuardTest, RewritesTotalLossAndKeepsI0) {
   EXPECT_EQ(Text(I0), "50");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NoLoadGuardTest,
-    ::testing::Values(NoLoadGuardCase{"N1Empty", {{N1, u""}}},
-                      NoLoadGuardCase{"VinZero", {{VIN, u"0"}}},
-                      NoLoadGuardCase{"BZero", {{B, u"0"}}},
-                      NoLoadGuardCase{"BWithUnit", {{B, u"1.74T"}}},
-                      NoLoadGuardCase{"NegativeB", {{B, u"-1.74"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, NoLoadGuardTest,
+                         ::testing::Values(NoLoadGuardCase{"N1Empty", {{N1, u""}}},
+                                           NoLoadGuardCase{"VinZero", {{VIN, u"0"}}},
+                                           NoLoadGuardCase{"BZero", {{B, u"0"}}},
+                                           NoLoadGuardCase{"BWithUnit", {{B, u"1.74T"}}},
+                                           NoLoadGuardCase{"NegativeB", {{B, u"-1.74"}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CoreLossTest, StrictBAllowsSurroundingBlanks) {
   EnterWorkedCore(u"50");

@@ -76,4 +76,3 @@ class EngineTest : public ::testing::Test {
 };
 
 }  // namespace ringcore::testing
-

@@ -80,8 +80,8 @@ TEST_F(FieldSetTest, Text1WritesRaiseChangeAfterStateUpdated) {
 }
 
 TEST_F(FieldSetTest, Text2AndHiddenWritesRaiseNoChange) {
-  for (FieldRef ref : {FieldRef::PFE, FieldRef::PU, FieldRef::PMAX, FieldRef::VPT, FieldRef::ATW,
-                       FieldRef::PFA}) {
+  for (FieldRef ref :
+       {FieldRef::PFE, FieldRef::PU, FieldRef::PMAX, FieldRef::VPT, FieldRef::ATW, FieldRef::PFA}) {
     fields.SetText(ref, u"9");
   }
   EXPECT_EQ(log, (std::vector<std::string>{"Updated PFE", "Updated PU", "Updated PMAX",

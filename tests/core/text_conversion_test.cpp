@@ -40,33 +40,40 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Syntax, ReadTest,
-    ::testing::Values(
-        ReadCase{u"", 0, {}}, ReadCase{u"Text10", 0, {}}, ReadCase{u"abc12", 0, {}},
-        ReadCase{u"12abc", 12, {}}, ReadCase{u" 1 5", 15, {}}, ReadCase{u"1,5", 1, {}},
-        ReadCase{u"1.2.3", 1.2, {}}, ReadCase{u"-0.5", -0.5, -0.5}, ReadCase{u"+2", 2, 2},
-        ReadCase{u".5", 0.5, 0.5}, ReadCase{u"5.", 5, 5}, ReadCase{u"2.5E-3", 0.0025, 0.0025},
-        ReadCase{u"1e+16", 1e16, 1e16}, ReadCase{u"-", 0, {}}, ReadCase{u".", 0, {}},
-        ReadCase{u"-.", 0, {}}, ReadCase{u"1e", 1, {}}, ReadCase{u"1E+", 1, {}},
-        ReadCase{u"1E-x", 1, {}}, ReadCase{u"1 e - 5", 1e-5, {}},
-        ReadCase{u"\t7\n", 7, 7}, ReadCase{u"1.74", 1.74, 1.74},
-        ReadCase{u"  1.74  ", 1.74, 1.74}, ReadCase{u"1.74T", 1.74, {}},
-        ReadCase{u"   ", 0, {}}, ReadCase{u"- 3", -3, {}}, ReadCase{u"-0", 0, 0}));
+    ::testing::Values(ReadCase{u"", 0, {}}, ReadCase{u"Text10", 0, {}}, ReadCase{u"abc12", 0, {}},
+                      ReadCase{u"12abc", 12, {}}, ReadCase{u" 1 5", 15, {}},
+                      ReadCase{u"1,5", 1, {}}, ReadCase{u"1.2.3", 1.2, {}},
+                      ReadCase{u"-0.5", -0.5, -0.5}, ReadCase{u"+2", 2, 2},
+                      ReadCase{u".5", 0.5, 0.5}, ReadCase{u"5.", 5, 5},
+                      ReadCase{u"2.5E-3", 0.0025, 0.0025}, ReadCase{u"1e+16", 1e16, 1e16},
+                      ReadCase{u"-", 0, {}}, ReadCase{u".", 0, {}}, ReadCase{u"-.", 0, {}},
+                      ReadCase{u"1e", 1, {}}, ReadCase{u"1E+", 1, {}}, ReadCase{u"1E-x", 1, {}},
+                      ReadCase{u"1 e - 5", 1e-5, {}}, ReadCase{u"\t7\n", 7, 7},
+                      ReadCase{u"1.74", 1.74, 1.74}, ReadCase{u"  1.74  ", 1.74, 1.74},
+                      ReadCase{u"1.74T", 1.74, {}}, ReadCase{u"   ", 0, {}},
+                      ReadCase{u"- 3", -3, {}}, ReadCase{u"-0", 0, 0}));
 
 INSTANTIATE_TEST_SUITE_P(
     UserOnlyForms, ReadTest,
     ::testing::Values(ReadCase{u"\uFF11\uFF12", 0, {}},  // full-width digits are no digits
                       ReadCase{u"1\uFF12", 1, {}}, ReadCase{u"&H10", 0, {}},
-                      ReadCase{u"1D5", 1, {}}, ReadCase{u"\U0001F600" u"5", 0, {}},
+                      ReadCase{u"1D5", 1, {}},
+                      ReadCase{u"\U0001F600"
+                               u"5",
+                               0,
+                               {}},
                       ReadCase{u"5\xD800", 5, {}},  // a lone surrogate behind a number
-                      ReadCase{u"\x01" u"5", 0, {}}, ReadCase{u"$5", 0, {}},
-                      ReadCase{u"1,000", 1, {}}));
+                      ReadCase{u"\x01"
+                               u"5",
+                               0,
+                               {}},
+                      ReadCase{u"$5", 0, {}}, ReadCase{u"1,000", 1, {}}));
 
 INSTANTIATE_TEST_SUITE_P(
     OutOfRange, ReadTest,
     ::testing::Values(ReadCase{u"1E999", kMax, kMax}, ReadCase{u"-1E999", -kMax, -kMax},
                       ReadCase{u"1E-400", 0, 0}, ReadCase{u"-1E-400", 0, 0},
-                      ReadCase{u"1000E306", kMax, kMax},
-                      ReadCase{u"0.001E311", 1e308, 1e308},
+                      ReadCase{u"1000E306", kMax, kMax}, ReadCase{u"0.001E311", 1e308, 1e308},
                       ReadCase{u"0.0001E-321", 0, 0},
                       ReadCase{u"1E99999999999999999999", kMax, kMax},
                       ReadCase{u"5E-324", 4.9406564584124654e-324, 4.9406564584124654e-324}));
@@ -101,34 +108,32 @@ TEST_P(FormatFixedTest, WritesRoundedDigitsAndReadsBack) {
   EXPECT_EQ(ReadNumber(text), ReadStrict(text).value());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, FormatFixedTest,
-    ::testing::Values(FixedCase{749.388, Pattern::Whole, "749"},
-                      FixedCase{7.6, Pattern::Hundredths, "7.60"},
-                      FixedCase{9.45645761, Pattern::Thousandths, "9.456"},
-                      FixedCase{0.5, Pattern::Thousandths, "0.500"},
-                      FixedCase{0, Pattern::Thousandths, "0.000"},
-                      FixedCase{12345.678, Pattern::Tenths, "12345.7"},
-                      FixedCase{-2.04, Pattern::Tenths, "-2.0"},
-                      FixedCase{1e20, Pattern::Tenths, "100000000000000000000.0"}));
+INSTANTIATE_TEST_SUITE_P(Examples, FormatFixedTest,
+                         ::testing::Values(FixedCase{749.388, Pattern::Whole, "749"},
+                                           FixedCase{7.6, Pattern::Hundredths, "7.60"},
+                                           FixedCase{9.45645761, Pattern::Thousandths, "9.456"},
+                                           FixedCase{0.5, Pattern::Thousandths, "0.500"},
+                                           FixedCase{0, Pattern::Thousandths, "0.000"},
+                                           FixedCase{12345.678, Pattern::Tenths, "12345.7"},
+                                           FixedCase{-2.04, Pattern::Tenths, "-2.0"},
+                                           FixedCase{1e20, Pattern::Tenths,
+                                                     "100000000000000000000.0"}));
 
 // Rounding to zero drops the sign; exact ties go away from zero; a decimal that only
 // looks like a tie (1.005 is 1.00499999999999989... in binary) rounds by its true value.
 INSTANTIATE_TEST_SUITE_P(
     Rounding, FormatFixedTest,
-    ::testing::Values(FixedCase{-0.0004, Pattern::Thousandths, "0.000"},
-                      FixedCase{-0.0, Pattern::Hundredths, "0.00"},
-                      FixedCase{-0.4, Pattern::Whole, "0"},
-                      FixedCase{0.125, Pattern::Hundredths, "0.13"},
-                      FixedCase{-0.125, Pattern::Hundredths, "-0.13"},
-                      FixedCase{2.5, Pattern::Whole, "3"}, FixedCase{0.5, Pattern::Whole, "1"},
-                      FixedCase{-0.5, Pattern::Whole, "-1"},
-                      FixedCase{0.0625, Pattern::Thousandths, "0.063"},
-                      FixedCase{1.25, Pattern::Tenths, "1.3"},
-                      FixedCase{1.005, Pattern::Hundredths, "1.00"},
-                      FixedCase{4503599627370494.5, Pattern::Whole, "4503599627370495"},
-                      FixedCase{0.12500000000000003, Pattern::Hundredths, "0.13"},
-                      FixedCase{0.12499999999999999, Pattern::Hundredths, "0.12"}));
+    ::testing::Values(
+        FixedCase{-0.0004, Pattern::Thousandths, "0.000"},
+        FixedCase{-0.0, Pattern::Hundredths, "0.00"}, FixedCase{-0.4, Pattern::Whole, "0"},
+        FixedCase{0.125, Pattern::Hundredths, "0.13"},
+        FixedCase{-0.125, Pattern::Hundredths, "-0.13"}, FixedCase{2.5, Pattern::Whole, "3"},
+        FixedCase{0.5, Pattern::Whole, "1"}, FixedCase{-0.5, Pattern::Whole, "-1"},
+        FixedCase{0.0625, Pattern::Thousandths, "0.063"}, FixedCase{1.25, Pattern::Tenths, "1.3"},
+        FixedCase{1.005, Pattern::Hundredths, "1.00"},
+        FixedCase{4503599627370494.5, Pattern::Whole, "4503599627370495"},
+        FixedCase{0.12500000000000003, Pattern::Hundredths, "0.13"},
+        FixedCase{0.12499999999999999, Pattern::Hundredths, "0.12"}));
 
 TEST(FormatFixedTest, LargestDoubleIsWrittenInFull) {
   const std::string text = FormatFixed(-kMax, Pattern::Thousandths);
@@ -152,8 +157,8 @@ TEST_P(FormatGeneralTest, WritesFifteenDigitsWithoutTrailingZeros) {
 
 INSTANTIATE_TEST_SUITE_P(
     Plain, FormatGeneralTest,
-    ::testing::Values(GeneralCase{9.456, "9.456"}, GeneralCase{12.3, "12.3"},
-                      GeneralCase{0, "0"}, GeneralCase{-0.0, "0"}, GeneralCase{0.58, "0.58"},
+    ::testing::Values(GeneralCase{9.456, "9.456"}, GeneralCase{12.3, "12.3"}, GeneralCase{0, "0"},
+                      GeneralCase{-0.0, "0"}, GeneralCase{0.58, "0.58"},
                       GeneralCase{1.0 / 3, "0.333333333333333"},
                       GeneralCase{2.0 / 3, "0.666666666666667"}, GeneralCase{-4, "-4"},
                       GeneralCase{999999999999999, "999999999999999"},
@@ -170,11 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
                       GeneralCase{1e100, "1E+100"}));
 
 // 1000000000000005 is an exact tie at the 15th digit: away from zero, not to even.
-INSTANTIATE_TEST_SUITE_P(
-    Ties, FormatGeneralTest,
-    ::testing::Values(GeneralCase{1000000000000005, "1.00000000000001E+15"},
-                      GeneralCase{-2000000000000005, "-2.00000000000001E+15"},
-                      GeneralCase{1000000000000004, "1E+15"}));
+INSTANTIATE_TEST_SUITE_P(Ties, FormatGeneralTest,
+                         ::testing::Values(GeneralCase{1000000000000005, "1.00000000000001E+15"},
+                                           GeneralCase{-2000000000000005, "-2.00000000000001E+15"},
+                                           GeneralCase{1000000000000004, "1E+15"}));
 
 TEST(FormatGeneralTest, DropsTrailingZerosOfReadText) {
   EXPECT_EQ(FormatGeneral(ReadNumber(u"12.300")), "12.3");

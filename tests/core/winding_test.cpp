@@ -57,15 +57,14 @@ TEST_P(WindingGuardTest, SkippedStepsKeepTheirTexts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindingGuardTest,
-    ::testing::Values(
-        GuardCase{"VinZero", {{VIN, u"0"}}, "749TS", "0.000V", "1326.354A"},
-        GuardCase{"BZero", {{B, u"0"}}, "749TS", "7.049V", "it"},
-        GuardCase{"NtZeroIsAZeroDivisor", {{NT, u"0"}}, "749TS", "vt", "it"},
-        GuardCase{"I0Empty", {{I0, u""}}, "749TS", "7.049V", "0.000A"},
-        GuardCase{"NegativeVin", {{VIN, u"-220"}}, "-749TS", "7.049V", "-1326.354A"},
-        GuardCase{"VinWithUnit", {{VIN, u"220V"}}, "749TS", "7.049V", "1326.354A"},
-        GuardCase{"NoCore", {{HT, u""}, {N1, u""}}, "", "vt", "0.000A"},
-        GuardCase{"AllFail", {{B, u"0"}, {N1, u""}, {NT, u"x"}}, "", "vt", "it"}),
+    ::testing::Values(GuardCase{"VinZero", {{VIN, u"0"}}, "749TS", "0.000V", "1326.354A"},
+                      GuardCase{"BZero", {{B, u"0"}}, "749TS", "7.049V", "it"},
+                      GuardCase{"NtZeroIsAZeroDivisor", {{NT, u"0"}}, "749TS", "vt", "it"},
+                      GuardCase{"I0Empty", {{I0, u""}}, "749TS", "7.049V", "0.000A"},
+                      GuardCase{"NegativeVin", {{VIN, u"-220"}}, "-749TS", "7.049V", "-1326.354A"},
+                      GuardCase{"VinWithUnit", {{VIN, u"220V"}}, "749TS", "7.049V", "1326.354A"},
+                      GuardCase{"NoCore", {{HT, u""}, {N1, u""}}, "", "vt", "0.000A"},
+                      GuardCase{"AllFail", {{B, u"0"}, {N1, u""}, {NT, u"x"}}, "", "vt", "it"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindingTest, TestCoilGuardMeetsAnEmptyN1) {

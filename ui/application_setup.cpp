@@ -1,0 +1,45 @@
+#include "ui/application_setup.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace ringcore::ui {
+namespace {
+
+// 9 pt at 96 dpi, the size the window's 17 px captions and 18 px fields are laid out for.
+// The monospaced face has half-width Latin letters and digits, as the Song faces the
+// layout was drawn with: its widest caption, 有效截面积AE(mm^2), needs 108 of 113 px,
+// where the proportional Noto Sans CJK SC would need 118.
+constexpr int kFontPixelSize = 12;
+
+}  // namespace
+
+void SetUpApplication(QApplication& app) {
+  const QStringList songFaces = {QStringLiteral("Noto Serif CJK SC"),
+                                 QStringLiteral("AR PL UMing CN"),
+                                 QStringLiteral("WenQuanYi Zen Hei")};
+  QFont::insertSubstitutions(QStringLiteral("宋体"), songFaces);
+  QFont::insertSubstitutions(QStringLiteral("SimSun"), songFaces);
+
+  QFont font(QStringList{QStringLiteral("Noto Sans Mono CJK SC"),
+                         QStringLiteral("WenQuanYi Zen Hei Mono"),
+                         QStringLiteral("Noto Sans CJK SC")});
+  font.setPixelSize(kFontPixelSize);
+  QApplication::setFont(font);
+
+  const QLocale chinese(QLocale::Chinese, QLocale::China);
+  QLocale::setDefault(chinese);
+  auto* translator = new QTranslator(&app);
+  if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  }
+
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/app-icon.xpm")));
+}
+
+}  // namespace ringcore::ui

@@ -1,12 +1,17 @@
 #include "ui/field_edit.h"
 
+#include <limits>
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace ringcore::ui {
 
-FieldEdit::FieldEdit(QWidget* parent) : QLineEdit(parent) {}
+FieldEdit::FieldEdit(QWidget* parent) : QLineEdit(parent) {
+  // No field limits its text; QLineEdit would cut it at 32767 characters.
+  setMaxLength(std::numeric_limits<int>::max());
+}
 
 void FieldEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);

@@ -48,8 +48,10 @@ void SetSkipTaskbar(QWidget& window) {
   xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32,
                       static_cast<uint32_t>(skip.size()), skip.data());
   xcb_flush(connection);
+#elif defined(Q_OS_WIN)
+  window.setWindowFlag(Qt::Tool, true);  // tool windows get no task-bar button
 #else
-  (void)window;  // no EWMH window manager to tell
+  (void)window;
 #endif
 }
 

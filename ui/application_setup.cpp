@@ -40,6 +40,8 @@ void SetUpApplication(QApplication& app) {
   }
 
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/app-icon.xpm")));
+  // Ties the window to its desktop entry where the desktop matches by file name.
+  QGuiApplication::setDesktopFileName(QStringLiteral(RINGCORE_APP_ID));
 }
 
 }  // namespace ringcore::ui

@@ -11,6 +11,7 @@
 
 #include "calc/winding.h"
 #include "model/field_map.h"
+#include "ui/close_request_filter.h"
 #include "ui/core_drawing_view.h"
 #include "ui/field_binding.h"
 #include "ui/field_edit.h"
@@ -84,7 +85,8 @@ Form1::Form1(FieldSet& fields, WindowPrinter printer, QWidget* parent)
 
   connect(m_calculate, &QPushButton::clicked, this, [this] { RunCalculate(m_fields); });
   connect(m_print, &QPushButton::clicked, this, &Form1::PrintWindow);
-  connect(m_exit, &QPushButton::clicked, this, [] { QApplication::quit(); });
+  connect(m_exit, &QPushButton::clicked, this, &Form1::EndProgram);
+  m_closeRequests = std::make_unique<CloseRequestFilter>(*this, [this] { EndProgram(); });
 
   m_edits[IndexOf(FieldRef::I0)]->setFocus(Qt::OtherFocusReason);
 }
@@ -178,15 +180,17 @@ void Form1::PrintWindow() {
   }
 }
 
-void Form1::closeEvent(QCloseEvent* event) {
-  // The only window: closing it ends the program at once. A box still open (the window
-  // system may close the window while the advice box waits) is closed first, so that its
-  // loop returns and the key handler that opened it unwinds before the program ends.
+void Form1::EndProgram() {
   for (QMessageBox* box : findChildren<QMessageBox*>()) {
     box->reject();
   }
-  event->accept();
   QApplication::quit();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+  // The only window: closing it ends the program, asking nothing.
+  event->accept();
+  EndProgram();
 }
 
 }  // namespace ringcore::ui

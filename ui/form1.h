@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include <QWidget>
 
@@ -12,6 +13,7 @@ class QPushButton;
 
 namespace ringcore::ui {
 
+class CloseRequestFilter;
 class FieldBinding;
 class FieldEdit;
 class KeyProtocol;
@@ -27,6 +29,10 @@ class Form1 : public QWidget {
   explicit Form1(FieldSet& fields, WindowPrinter printer = WindowPrinter(),
                  QWidget* parent = nullptr);
   ~Form1() override;
+
+  // Ends the program at once: closes any box still open, so that the handler that
+  // opened it unwinds, and leaves the event loop.
+  void EndProgram();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -46,6 +52,7 @@ class Form1 : public QWidget {
   QPushButton* m_exit = nullptr;
   FieldBinding* m_binding = nullptr;
   KeyProtocol* m_keys = nullptr;
+  std::unique_ptr<CloseRequestFilter> m_closeRequests;
 };
 
 }  // namespace ringcore::ui

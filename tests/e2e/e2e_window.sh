@@ -1,0 +1,533 @@
+#!/usr/bin/env bash
+# Drives the real program on a private X server as a person would: types the worked
+# example, reads the results through the accessibility bus, prints to a private CUPS
+# queue that writes PDF files, and closes the window with its close box.
+#
+# Usage: e2e_window.sh PROGRAM
+# Exit status 0 when every check passed, 77 when a tool it needs is missing or it does not
+# run as root (the cups-pdf backend needs that), 1 otherwise.
+# E2E_SCREENSHOT=FILE keeps a picture of the window with the results there. On failure a
+# picture of the whole screen is left in the working directory.
+set -euo pipefail
+shopt -s inherit_errexit
+
+readonly kSkip=77
+readonly kTitle="欢迎您使用Zanmiro--环形变压器铁芯参数程序"
+readonly kAdviceTitle="环形铁芯材质判断"
+readonly kAdviceText="在当前的初级空载电流指标情形下您需要选取铁损小于5.892W/Kg 的铁芯材料"
+# The Debian interpreter: pyatspi comes as a Debian package, not from pip.
+readonly kPython=/usr/bin/python3
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+readonly here
+
+Say() { printf 'e2e [%2d s]: %s\n' "$SECONDS" "$*" >&2; }
+
+Fail() {
+  Say "FAIL: $*"
+  if [ -n "${DISPLAY:-}" ] && [ -n "${failure_shot:-}" ]; then
+    import -display "$DISPLAY" -window root "$failure_shot" 2>/dev/null &&
+      Say "the screen at the moment of failure: $failure_shot"
+  fi
+  exit 1
+}
+
+# WaitFor SECONDS WHAT COMMAND...: runs COMMAND every 0.1 s until it succeeds.
+WaitFor() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || Fail "timed out after ${seconds} s waiting for $what"
+    sleep 0.1
+  done
+}
+
+Atspi() { "$kPython" "$here/atspi_check.py" "$@"; }
+
+# ---------------------------------------------------------------------------------------
+# Outside the session bus: X server, window manager and CUPS.
+
+CheckTools() {
+  local missing=() tool path
+  for tool in Xvfb icewm xdotool xprop xwininfo import convert dbus-run-session cupsd \
+    lpadmin lpinfo lpstat pdfinfo pdftoppm unshare "$kPython"; do
+    path=$(type -P "$tool") && [ -x "$path" ] || missing+=("$tool")
+  done
+  [ -x /usr/libexec/at-spi-bus-launcher ] || missing+=(at-spi-bus-launcher)
+  [ -e /usr/lib/cups/backend/cups-pdf ] || missing+=(cups-pdf)
+  if [ -x "$kPython" ] && ! "$kPython" -c 'import pyatspi' 2>/dev/null; then
+    missing+=(python3-pyatspi)
+  fi
+  if [ ${#missing[@]} -gt 0 ]; then
+    Say "SKIP: missing ${missing[*]}"
+    exit "$kSkip"
+  fi
+  if [ "$(id -u)" -ne 0 ]; then
+    Say "SKIP: the cups-pdf backend runs only for a scheduler started as root"
+    exit "$kSkip"
+  fi
+}
+
+# Alive PID: the process runs. One that ended but was not reaped (its parent gone, and
+# the container's init may never reap it) counts as ended.
+Alive() {
+  local state
+  state=$(sed -n 's/^State:[[:space:]]*\(.\).*/\1/p' "/proc/$1/status" 2>/dev/null) || return 1
+  [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
+
+StopPid() {
+  local pid=$1
+  [ -n "$pid" ] && Alive "$pid" || return 0
+  kill "$pid" 2>/dev/null || return 0
+  local deadline=$((SECONDS + 5))
+  while Alive "$pid"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      kill -KILL "$pid" 2>/dev/null || true
+      return 0
+    fi
+    sleep 0.1
+  done
+}
+
+CleanUpOutside() {
+  local status=$?
+  trap - EXIT INT TERM
+  # Whatever the session left when it was cut short.
+  local pid
+  if [ -e "$work/session.pids" ]; then
+    while read -r pid; do StopPid "$pid"; done <"$work/session.pids"
+  fi
+  StopPid "${icewm_pid:-}"
+  StopPid "${cupsd_pid:-}"
+  StopPid "${xvfb_pid:-}"
+  wait 2>/dev/null || true
+  if [ "$status" -ne 0 ] && [ "$status" -ne "$kSkip" ]; then
+    local logs="$PWD/e2e_window-logs"
+    rm -rf "$logs"
+    mkdir -p "$logs"
+    cp "$work"/*.log "$work"/cups/log/* "$logs"/ 2>/dev/null || true
+    Say "the logs of the program, the X server, icewm and CUPS: $logs"
+  fi
+  rm -rf "$work"
+  exit "$status"
+}
+
+StartX() {
+  local display_file="$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$display_file" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  WaitFor 20 "Xvfb to choose a display" test -s "$display_file"
+  DISPLAY=:$(tr -d '\n' <"$display_file")
+  export DISPLAY
+  WaitFor 20 "Xvfb on $DISPLAY" xprop -root _XKB_RULES_NAMES
+  Say "Xvfb on $DISPLAY"
+
+  mkdir "$work/icewm"
+  cat >"$work/icewm/preferences" <<'EOF'
+TitleFontNameXft="Noto Sans CJK SC:size=10"
+NormalTaskBarFontNameXft="Noto Sans CJK SC:size=10"
+ActiveTaskBarFontNameXft="Noto Sans CJK SC:size=10"
+ShowTaskBar=1
+TaskBarShowClock=0
+TaskBarShowAPMStatus=0
+TaskBarShowCPUStatus=0
+TaskBarShowNetStatus=0
+TaskBarShowMailboxStatus=0
+EOF
+  ICEWM_PRIVCFG="$work/icewm" icewm >"$work/icewm.log" 2>&1 &
+  icewm_pid=$!
+  WaitFor 20 "icewm to manage the screen" WmRunning
+}
+
+WmRunning() {
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
+}
+
+StartCups() {
+  local cups="$work/cups"
+  mkdir -p "$cups"/{server,client,spool,tmp,cache,state,log} "$work/pdf"
+  # The filters run as the scheduler's unprivileged user and keep their files here.
+  chmod 1777 "$cups/tmp"
+  cat >"$cups/server/cups-files.conf" <<EOF
+ServerRoot $cups/server
+RequestRoot $cups/spool
+TempDir $cups/tmp
+CacheDir $cups/cache
+StateDir $cups/state
+ErrorLog $cups/log/error_log
+AccessLog $cups/log/access_log
+PageLog $cups/log/page_log
+Printcap $cups/printcap
+EOF
+  cat >"$cups/server/cupsd.conf" <<EOF
+Listen $cups/socket
+LogLevel info
+WebInterface No
+Browsing No
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+EOF
+  # cups-pdf reads its settings from /etc/cups only: the scheduler gets a private mount
+  # namespace in which that file is ours, so the output lands in $work/pdf and nothing
+  # outside $work changes.
+  cat >"$cups/cups-pdf.conf" <<EOF
+Out $work/pdf
+AnonDirName $work/pdf
+Spool $cups/cups-pdf-spool
+Log $cups/log
+Grp lp
+EOF
+  # shellcheck disable=SC2016  # expanded by the inner shell
+  unshare --mount --propagation private -- sh -c \
+    'mount --bind "$1" /etc/cups/cups-pdf.conf && exec cupsd -f -c "$2" -s "$3"' \
+    cupsd "$cups/cups-pdf.conf" "$cups/server/cupsd.conf" "$cups/server/cups-files.conf" \
+    >"$cups/log/cupsd.out" 2>&1 &
+  cupsd_pid=$!
+
+  export CUPS_SERVER="$cups/socket"
+  # The client library reads lpoptions from here and from $HOME: neither may name
+  # another default printer.
+  export CUPS_SERVERROOT="$cups/client"
+  unset PRINTER LPDEST
+  WaitFor 20 "cupsd at $CUPS_SERVER" SchedulerRunning
+  local model
+  model=$(lpinfo -m | awk '$1 ~ /CUPS-PDF_noopt\.ppd$/ { print $1; exit }')
+  [ -n "$model" ] || Fail "lpinfo -m lists no CUPS-PDF_noopt.ppd model"
+  local out
+  out=$(lpadmin -p PDF -E -v cups-pdf:/ -m "$model" 2>&1) || Fail "lpadmin -p PDF: $out"
+  out=$(lpadmin -d PDF 2>&1) || Fail "lpadmin -d PDF: $out"
+  lpstat -d | grep -q 'destination: PDF$' ||
+    Fail "PDF is not the default printer: $(lpstat -d 2>&1)"
+  Say "CUPS at $CUPS_SERVER, default printer PDF ($model)"
+}
+
+SchedulerRunning() {
+  lpstat -r | grep -q 'is running'
+}
+
+Main() {
+  [ $# -eq 1 ] || { Say "usage: $0 PROGRAM"; exit 2; }
+  local program
+  program=$(realpath -m "$1")
+  [ -x "$program" ] || Fail "no program at $1"
+  CheckTools
+
+  failure_shot="$PWD/e2e_window-failure.png"
+  rm -rf "$failure_shot" "$PWD/e2e_window-printout.pdf" "$PWD/e2e_window-logs"
+  work=$(mktemp -d /tmp/ringcore-e2e.XXXXXX)
+  # The filters and backends of the scheduler run as another user and read from here.
+  chmod 755 "$work"
+  trap CleanUpOutside EXIT
+  trap 'exit 1' INT TERM
+
+  StartX
+  StartCups
+
+  mkdir -m 700 "$work/runtime" "$work/home"
+  export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home" LANG=C.UTF-8
+  export QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  export E2E_WORK="$work" E2E_FAILURE_SHOT="$failure_shot" E2E_SECONDS=$SECONDS
+  unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY SESSION_MANAGER
+  dbus-run-session -- bash "${BASH_SOURCE[0]}" --in-session "$program" || exit 1
+  Say "PASS"
+}
+
+# ---------------------------------------------------------------------------------------
+# Inside the session bus: accessibility bus, the program's two runs.
+
+CleanUpInside() {
+  local status=$?
+  trap - EXIT INT TERM
+  StopPid "${app_pid:-}"
+  StopPid "${atspi_pid:-}"
+  wait 2>/dev/null || true
+  exit "$status"
+}
+
+# Remembers a process for the outside cleanup, should this shell be cut short.
+Track() {
+  echo "$1" >>"$work/session.pids"
+}
+
+# PidOf NAME: the process that owns NAME on the session bus.
+PidOf() {
+  dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.GetConnectionUnixProcessID "string:$1" | awk '{ print $2 }'
+}
+
+# The session bus starts the accessibility bus launcher on the first request for it, as
+# it would for the program; the launcher starts the bus and the registry.
+StartAtspi() {
+  Track "$(PidOf org.freedesktop.DBus)"
+  WaitFor 20 "the accessibility bus" dbus-send --session --print-reply --dest=org.a11y.Bus \
+    /org/a11y/bus org.a11y.Bus.GetAddress
+  atspi_pid=$(PidOf org.a11y.Bus)
+  Track "$atspi_pid"
+}
+
+StartProgram() {
+  local program=$1 run=$2
+  app_log="$work/app-$run.log"
+  "$program" >"$app_log" 2>&1 &
+  app_pid=$!
+  Track "$app_pid"
+  window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$app_pid" \
+    --name 'Zanmiro--' | head -n 1) ||
+    Fail "the window did not appear within 20 s (program output: $(cat "$app_log"))"
+  Atspi wait-window --pid "$app_pid" --title "$kTitle" --timeout 20 ||
+    Fail "the window is not on the accessibility bus"
+  WaitFor 10 "icewm to frame the window" FindFrame
+}
+
+CheckWindowProperties() {
+  local name state hints
+  name=$(xdotool getwindowname "$window")
+  [ "$name" = "$kTitle" ] || Fail "window title: expected '$kTitle', got '$name'"
+  name=$(xprop -id "$window" _NET_WM_NAME)
+  [ "$name" = "_NET_WM_NAME(UTF8_STRING) = \"$kTitle\"" ] || Fail "_NET_WM_NAME: $name"
+
+  state=$(xprop -id "$window" _NET_WM_STATE)
+  local atom
+  for atom in _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER; do
+    [[ "$state" == *"$atom"* ]] || Fail "_NET_WM_STATE lacks $atom: $state"
+  done
+
+  hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+  local min max size
+  min=$(sed -n 's/.*program specified minimum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hints")
+  max=$(sed -n 's/.*program specified maximum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hints")
+  size=$(xwininfo -id "$window" |
+    awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w " by " h }')
+  if [ -z "$min" ] || [ "$min" != "$max" ] || [ "$min" != "$size" ]; then
+    Fail "the window is not of fixed size: min '$min', max '$max', size '$size' ($hints)"
+  fi
+  CheckTitleButtons
+  Say "window $window: title, skip-taskbar/pager state, fixed size $size and title-bar buttons" \
+    "checked"
+}
+
+# Click ROLE NAME: clicks the centre of the program's control.
+Click() {
+  local where
+  where=$(Atspi centre --pid "$app_pid" --role "$1" --name "$2") || Fail "cannot find the $1 '$2'"
+  # shellcheck disable=SC2086  # "x y"
+  xdotool mousemove --sync $where click 1
+}
+
+ClickField() {
+  Click text "$1"
+  Atspi wait-focus --pid "$app_pid" --name "$1" --timeout 5 ||
+    Fail "clicking the field '$1' did not put the focus there"
+}
+
+Type() {
+  xdotool type --delay 20 "$1"
+}
+
+Enter() {
+  xdotool key Return
+}
+
+# Types the worked example up to Enter in I0, which opens the advice box; sets ok_button to
+# where the box's OK button is.
+TypeWorkedExample() {
+  Atspi wait-focus --pid "$app_pid" --name "空载电流I0(mA)" --timeout 10 ||
+    Fail "the focus does not start in I0"
+  ClickField "铁芯外径OD(mm)"
+  Type 100
+  Enter
+  Atspi wait-focus --pid "$app_pid" --name "铁芯内径ID(mm)" --timeout 5 ||
+    Fail "Enter in OD did not move the focus to ID"
+  Type 60
+  Enter
+  Atspi wait-focus --pid "$app_pid" --name "铁芯高度HT(mm)" --timeout 5 ||
+    Fail "Enter in ID did not move the focus to HT"
+  Type 40
+  ClickField "空载电流I0(mA)"
+  Type 50
+  Enter
+  ok_button=$(Atspi wait-alert --pid "$app_pid" --title "$kAdviceTitle" --text "$kAdviceText" \
+    --button "确定" --timeout 10) || Fail "the advice box did not show as expected"
+}
+
+# FindFrame: sets frame to the window manager's frame around the program's window, the
+# window's ancestor that is a child of the root.
+FindFrame() {
+  local id=$window line level
+  for level in 1 2 3 4 5; do
+    line=$(xwininfo -tree -id "$id" | grep 'Parent window id:') || return 1
+    if [[ "$line" == *"(the root window)"* ]]; then
+      [ "$level" -gt 1 ] || return 1
+      frame=$id
+      return 0
+    fi
+    id=$(sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$line")
+  done
+  return 1
+}
+
+# TitleButtons: "NAME WIDTH HEIGHT X Y" for each of icewm's title-bar buttons of the frame,
+# X and Y on the screen.
+TitleButtons() {
+  # Lines like: 0x2000ec "Close": ()  28x19+592+0  +597+5
+  xwininfo -tree -id "$frame" | awk '
+    $2 ~ /^"[A-Za-z]+":$/ && $3 == "()" && split($4, size, /[x+]/) >= 2 &&
+      split($5, at, /\+/) == 3 {
+      print substr($2, 2, length($2) - 3), size[1], size[2], at[2], at[3]
+    }'
+}
+
+# The decorations follow the window's hints: a close box, no minimise or maximise button.
+CheckTitleButtons() {
+  local buttons
+  buttons=$(TitleButtons | awk '{ print $1 }' | sort | tr '\n' ' ')
+  [[ " $buttons" == *" Close "* ]] || Fail "the title bar has no close box: $buttons"
+  if [[ " $buttons" == *" Minimize "* ]] || [[ " $buttons" == *" Maximize "* ]]; then
+    Fail "the title bar has a minimise or maximise button: $buttons"
+  fi
+}
+
+ClickCloseBox() {
+  local where
+  where=$(TitleButtons | awk '$1 == "Close" { print int($4 + $2 / 2), int($5 + $3 / 2) }')
+  [ -n "$where" ] || Fail "the close box of the frame $frame is gone"
+  # shellcheck disable=SC2086  # "x y"
+  xdotool mousemove --sync $where click 1
+}
+
+# OpenWindows: the titles of the program's windows on the screen.
+OpenWindows() {
+  local id names=()
+  for id in $(xdotool search --all --onlyvisible --pid "$app_pid" --name . 2>/dev/null); do
+    names+=("'$(xdotool getwindowname "$id")'")
+  done
+  echo "${names[*]:-none}"
+}
+
+# WaitExit SECONDS WHAT: waits for the program to end, checks status 0 and a clean stderr.
+WaitExit() {
+  local seconds=$1 what=$2
+  local deadline=$((SECONDS + seconds))
+  while Alive "$app_pid"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      Fail "the program did not end within ${seconds} s after $what; its windows on the" \
+        "screen: $(OpenWindows)"
+    fi
+    sleep 0.1
+  done
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=
+  [ "$status" -eq 0 ] || Fail "the program ended with status $status after $what: $(cat "$app_log")"
+  if grep -E 'QObject|QWidget|QPainter|QPrinter|destroyed|Segmentation|Abort|core dumped' \
+    "$app_log" >&2; then
+    Fail "the program warned on stderr after $what"
+  fi
+}
+
+WaitForPrintout() {
+  local deadline=$((SECONDS + 60))
+  until compgen -G "$work/pdf/*.pdf" >/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# The scheduler's errors, for a failure message.
+CupsErrors() {
+  grep '^E ' "$work/cups/log/error_log" 2>/dev/null | tail -n 5 || true
+}
+
+CheckPrintout() {
+  local pdf
+  WaitForPrintout ||
+    Fail "no PDF file from the cups-pdf queue in $work/pdf within 60 s: $(CupsErrors)"
+  pdf=$(compgen -G "$work/pdf/*.pdf" | head -n 1)
+  # cups-pdf writes into a temporary file and renames it when Ghostscript is done.
+  WaitFor 20 "a readable PDF in $pdf" pdfinfo "$pdf"
+  local pages
+  pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
+  [ "$pages" = 1 ] || Fail "the printout has $pages pages, expected 1"
+  pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$pdf" "$work/page" ||
+    Fail "pdftoppm cannot render $pdf"
+  local mean
+  mean=$(convert "$work/page.png" -colorspace Gray -format '%[fx:mean]' info:)
+  if ! awk -v m="$mean" 'BEGIN { exit !(m < 0.99) }'; then
+    cp "$pdf" "$PWD/e2e_window-printout.pdf"
+    Fail "the printed page is blank (mean grey $mean): $PWD/e2e_window-printout.pdf $(CupsErrors)"
+  fi
+  Say "printed: $(basename "$pdf"), $pages page, mean grey $mean"
+}
+
+SaveScreenshot() {
+  [ -n "${E2E_SCREENSHOT:-}" ] || return 0
+  mkdir -p "$(dirname "$E2E_SCREENSHOT")"
+  # Away from the window, so that no control shows the pointer over it.
+  xdotool mousemove --sync 1000 700
+  import -window root -crop "$(xwininfo -id "$frame" | awk '
+    /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+    /Width:/ { w = $NF } /Height:/ { h = $NF } END { print w "x" h "+" x "+" y }')" \
+    +repage "$E2E_SCREENSHOT" || Fail "cannot save the screenshot to $E2E_SCREENSHOT"
+  Say "screenshot of the window: $E2E_SCREENSHOT"
+}
+
+InSession() {
+  local program=$1
+  SECONDS=$E2E_SECONDS
+  work=$E2E_WORK
+  failure_shot=$E2E_FAILURE_SHOT
+  trap CleanUpInside EXIT
+  trap 'exit 1' INT TERM
+  StartAtspi
+
+  Say "run 1: the worked example, printing and closing"
+  StartProgram "$program" 1
+  CheckWindowProperties
+  TypeWorkedExample
+  # shellcheck disable=SC2086  # "x y"
+  xdotool mousemove --sync $ok_button click 1
+  Atspi wait-no-alert --pid "$app_pid" --title "$kAdviceTitle" --timeout 5 ||
+    Fail "clicking 确定 did not close the advice box"
+  Atspi expect-fields --pid "$app_pid" --timeout 5 \
+    "磁路长度LE(mm)=25.12CM" \
+    "有效截面积AE(mm^2)=7.60CM^2" \
+    "铁芯净重G(Kg)=1.605KG" \
+    "最小匝长(mm)=120.0" \
+    "初级圈数(TS)=749TS" \
+    "单位铁损（W）=5.892" \
+    "总铁损（W）=9.457" \
+    "铁芯最大参考功率（W）=498.5 W" \
+    "测试线圈电压(V)=7.049V" \
+    "测试电流(mA)=1326.354A" >&2 ||
+    Fail "the results differ from the worked example"
+  SaveScreenshot
+  Click button "打印"
+  CheckPrintout
+  ClickCloseBox
+  WaitExit 5 "its close box was clicked"
+  Say "run 1 passed"
+
+  Say "run 2: closing the window while the advice box is open"
+  StartProgram "$program" 2
+  TypeWorkedExample
+  ClickCloseBox
+  WaitExit 5 "its close box was clicked while the advice box was open"
+  Say "run 2 passed"
+}
+
+if [ "${1:-}" = --in-session ]; then
+  shift
+  InSession "$@"
+else
+  Main "$@"
+fi

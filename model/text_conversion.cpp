@@ -217,11 +217,46 @@ bool IsHalfway(double x, int q) {
 }
 
 // Moves an exact half-way value off the tie, away from zero, so that to_chars (which
-// breaks ties to even) rounds it away from zero. No rounding boundary lies between a
-// tie and its neighbour, so every other result is unchanged.
+// breaks ties to even) rounds it away from zero. Sound for 15 significant digits, where
+// a double's spacing is far below the spacing of the roundings, so no other rounding
+// boundary lies between the tie and its neighbour.
 double BreakTieAwayFromZero(double x) {
   return std::nextafter(x, x > 0 ? std::numeric_limits<double>::infinity()
                                  : -std::numeric_limits<double>::infinity());
+}
+
+// Fixed notation of the largest double: sign, 309 digits, point, 3 decimals.
+constexpr std::size_t kFixedBuffer = 330;
+
+// An exact tie at `decimals`, rounded away from zero in decimal: the value's exact
+// expansion has decimals + 1 places ending in 5, so that expansion is cut before the 5
+// and its magnitude raised by one unit in the last place. Done in decimal because
+// above 2^49 the doubles are spaced wider than 0.1, and the neighbouring double could
+// lie beyond the next rounding.
+std::string FormatTieAwayFromZero(double x, int decimals) {
+  char buffer[kFixedBuffer];
+  const auto result =
+      std::to_chars(buffer, buffer + kFixedBuffer, x, std::chars_format::fixed, decimals + 1);
+  std::string text(buffer, result.ptr - 1);
+  if (decimals == 0) {
+    text.pop_back();  // the point
+  }
+  for (std::size_t i = text.size(); i-- > 0;) {
+    char& c = text[i];
+    if (c == '.') {
+      continue;
+    }
+    if (c == '-') {
+      break;
+    }
+    if (c != '9') {
+      ++c;
+      return text;
+    }
+    c = '0';
+  }
+  text.insert(text.front() == '-' ? 1 : 0, 1, '1');
+  return text;
 }
 
 // The decimal exponent of to_chars' scientific form, "d.ddde+XX" or "d.ddde-XX".
@@ -233,9 +268,6 @@ int ExponentOf(std::string_view scientific) {
   std::from_chars(scientific.data() + pos, scientific.data() + scientific.size(), exponent);
   return negative ? -exponent : exponent;
 }
-
-// Fixed notation of the largest double: sign, 309 digits, point, 3 decimals.
-constexpr std::size_t kFixedBuffer = 330;
 
 }  // namespace
 
@@ -255,7 +287,7 @@ std::optional<double> ReadStrict(std::string_view text) {
 std::string FormatFixed(double value, Pattern pattern) {
   const int decimals = DecimalsOf(pattern);
   if (IsHalfway(value, decimals)) {
-    value = BreakTieAwayFromZero(value);
+    return FormatTieAwayFromZero(value, decimals);
   }
   char buffer[kFixedBuffer];
   const auto result =

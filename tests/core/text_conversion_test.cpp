@@ -132,6 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
         FixedCase{0.0625, Pattern::Thousandths, "0.063"}, FixedCase{1.25, Pattern::Tenths, "1.3"},
         FixedCase{1.005, Pattern::Hundredths, "1.00"},
         FixedCase{4503599627370494.5, Pattern::Whole, "4503599627370495"},
+        // Doubles spaced 0.125 apart: the tie is settled in decimal, not by a neighbour.
+        FixedCase{562949953421312.25, Pattern::Tenths, "562949953421312.3"},
+        FixedCase{-562949953421312.25, Pattern::Tenths, "-562949953421312.3"},
+        FixedCase{9.5, Pattern::Whole, "10"}, FixedCase{99.5, Pattern::Whole, "100"},
+        FixedCase{-99.75, Pattern::Tenths, "-99.8"},
         FixedCase{0.12500000000000003, Pattern::Hundredths, "0.13"},
         FixedCase{0.12499999999999999, Pattern::Hundredths, "0.12"}));
 

@@ -1,6 +1,8 @@
 #include "calc/field_io.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "model/field_map.h"
@@ -8,8 +10,15 @@
 namespace ringcore {
 
 void WriteAscii(FieldSet& fields, FieldRef ref, std::string_view text) {
-  const std::u16string wide(text.begin(), text.end());
-  fields.SetText(ref, wide);
+  // Result texts are short: widened on the stack, no allocation per write.
+  char16_t shortText[64];
+  if (text.size() <= std::size(shortText)) {
+    std::copy(text.begin(), text.end(), shortText);
+    fields.SetText(ref, std::u16string_view(shortText, text.size()));
+    return;
+  }
+  const std::u16string longText(text.begin(), text.end());
+  fields.SetText(ref, longText);
 }
 
 bool WriteResult(FieldSet& fields, FieldRef ref, double value) {

@@ -164,8 +164,47 @@ double ConvertScanned(const ScannedNumber& scan, const NumberBuffer& buffer) {
   return scan.negative ? -magnitude : magnitude;
 }
 
+// The common field text, a short plain number maybe followed by a unit ("25.12CM"),
+// read without the general scan: the leading run of number characters is narrowed and
+// handed to from_chars, which takes its longest valid beginning just as the scan would.
+// Gives nothing, for the general scan to decide, when blanks could join the number to
+// what follows, on a leading "+" (which from_chars refuses), on a long run and out of
+// range. `consumed` is set to the characters the number took.
+constexpr std::size_t kFastRun = 48;
+
+template <typename Char>
+constexpr bool IsNumberChar(Char c) {
+  return IsDigit(c) || c == Char('.') || c == Char('e') || c == Char('E') || c == Char('-') ||
+         c == Char('+');
+}
+
+template <typename Char>
+std::optional<double> ReadPlainNumber(std::basic_string_view<Char> text, std::size_t& consumed) {
+  char run[kFastRun];
+  std::size_t size = 0;
+  while (size < text.size() && size < kFastRun && IsNumberChar(text[size])) {
+    run[size] = static_cast<char>(text[size]);
+    ++size;
+  }
+  if (size == 0 || size == kFastRun || run[0] == '+' ||
+      (size < text.size() && IsBlank(text[size]))) {
+    return std::nullopt;
+  }
+  double value = 0.0;
+  const auto [ptr, ec] = std::from_chars(run, run + size, value);
+  if (ec != std::errc()) {
+    return std::nullopt;
+  }
+  consumed = static_cast<std::size_t>(ptr - run);
+  return value;
+}
+
 template <typename Char>
 double ReadNumberOf(std::basic_string_view<Char> text) {
+  std::size_t consumed = 0;
+  if (const std::optional<double> plain = ReadPlainNumber(text, consumed)) {
+    return *plain;
+  }
   NumberBuffer buffer;
   const ScannedNumber scan = ScanNumber(text, true, buffer);
   return scan.found ? ConvertScanned(scan, buffer) : 0.0;
@@ -178,6 +217,11 @@ std::optional<double> ReadStrictOf(std::basic_string_view<Char> text) {
   }
   while (!text.empty() && IsBlank(text.back())) {
     text.remove_suffix(1);
+  }
+  std::size_t consumed = 0;
+  if (const std::optional<double> plain = ReadPlainNumber(text, consumed);
+      plain && consumed == text.size()) {
+    return plain;
   }
   NumberBuffer buffer;
   const ScannedNumber scan = ScanNumber(text, false, buffer);
@@ -195,10 +239,15 @@ bool IsHalfway(double x, int q) {
   if (x == 0.0 || !std::isfinite(x)) {
     return false;
   }
-  int e = 0;
-  const double fraction = std::frexp(std::fabs(x), &e);
-  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  const int twos = std::countr_zero(mantissa) + (e - 53) + 1 + q;
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
+  std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+  int exponent = -1074;  // subnormal: x = mantissa * 2^-1074
+  if (biased != 0) {
+    mantissa |= std::uint64_t{1} << 52;
+    exponent = biased - 1075;
+  }
+  const int twos = std::countr_zero(mantissa) + exponent + 1 + q;
   if (twos != 0) {
     return false;
   }
@@ -306,64 +355,81 @@ std::string FormatGeneral(double value) {
     return "0";
   }
   char buffer[64];
-  // The decimal exponent of the value itself. At 17 significant digits an exact tie at
-  // the 15th digit is written unrounded, so its exponent cannot have carried.
+  // d.dddddddddddddde±XX: 15 significant digits, correctly rounded, ties to even.
   auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 16);
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+  const bool negative = buffer[0] == '-';
   int exponent =
       ExponentOf(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
-  if (IsHalfway(value, 14 - exponent)) {
-    value = BreakTieAwayFromZero(value);
+
+  // A tie at the 15th digit goes away from zero instead. Its position needs the value's
+  // own exponent, which differs from the written one only where the rounding carried
+  // into the next power of ten: then 17 digits, which show a tie unrounded, tell it.
+  int ownExponent = exponent;
+  if (std::string_view(buffer + negative, 16) == "1.00000000000000") {
+    char exact[64];
+    const auto full =
+        std::to_chars(exact, exact + sizeof exact, value, std::chars_format::scientific, 16);
+    ownExponent = ExponentOf(std::string_view(exact, static_cast<std::size_t>(full.ptr - exact)));
+  }
+  if (IsHalfway(value, 14 - ownExponent)) {
+    result = std::to_chars(buffer, buffer + sizeof buffer, BreakTieAwayFromZero(value),
+                           std::chars_format::scientific, 14);
+    exponent = ExponentOf(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
   }
 
-  // d.dddddddddddddde±XX: 15 significant digits, correctly rounded.
-  result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-  const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
-  const bool negative = scientific.front() == '-';
-  const std::size_t ePos = scientific.find('e');
-  exponent = ExponentOf(scientific);
-  std::string digits;
-  for (char c : scientific.substr(0, ePos)) {
-    if (c >= '0' && c <= '9') {
-      digits.push_back(c);
+  // The 15 digits without the point, trailing zeros dropped.
+  char digits[15];
+  const char* mantissa = buffer + negative;
+  digits[0] = mantissa[0];
+  std::copy(mantissa + 2, mantissa + 16, digits + 1);
+  std::size_t count = 15;
+  while (count > 1 && digits[count - 1] == '0') {
+    --count;
+  }
+
+  char text[40];
+  std::size_t size = 0;
+  const auto put = [&](char c) { text[size++] = c; };
+  const auto putDigits = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      put(i < count ? digits[i] : '0');
     }
+  };
+  if (negative) {
+    put('-');
   }
-  digits.erase(digits.find_last_not_of('0') + 1);
-
-  std::string text = negative ? "-" : "";
   if (exponent >= -5 && exponent <= 14) {
     if (exponent < 0) {
-      text += "0.";
-      text.append(static_cast<std::size_t>(-exponent - 1), '0');
-      text += digits;
+      put('0');
+      put('.');
+      for (int i = -1; i > exponent; --i) {
+        put('0');
+      }
+      putDigits(0, count);
     } else {
       const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
-      if (digits.size() <= integerDigits) {
-        text += digits;
-        text.append(integerDigits - digits.size(), '0');
-      } else {
-        text.append(digits, 0, integerDigits);
-        text += '.';
-        text.append(digits, integerDigits);
+      putDigits(0, integerDigits);
+      if (count > integerDigits) {
+        put('.');
+        putDigits(integerDigits, count);
       }
     }
-    return text;
+    return std::string(text, size);
   }
-  text += digits.front();
-  if (digits.size() > 1) {
-    text += '.';
-    text.append(digits, 1);
+  put(digits[0]);
+  if (count > 1) {
+    put('.');
+    putDigits(1, count);
   }
-  text += exponent < 0 ? "E-" : "E+";
+  put('E');
+  put(exponent < 0 ? '-' : '+');
   const int magnitude = exponent < 0 ? -exponent : exponent;
   if (magnitude < 10) {
-    text += '0';
+    put('0');
   }
-  char exponentDigits[8];
-  const auto written =
-      std::to_chars(exponentDigits, exponentDigits + sizeof exponentDigits, magnitude);
-  text.append(exponentDigits, written.ptr);
-  return text;
+  const auto written = std::to_chars(text + size, text + sizeof text, magnitude);
+  return std::string(text, written.ptr);
 }
 
 }  // namespace ringcore

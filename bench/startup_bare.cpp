@@ -1,0 +1,24 @@
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
+
+#include "first_paint_quit.h"
+#include "ui/application_setup.h"
+#include "ui/window_geometry.h"
+
+// The least a Qt Widgets program does to show the window's title in Chinese: the same
+// application set-up and window size, one label, ending after the first frame.
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  ringcore::ui::SetUpApplication(app);
+
+  const QString title = QString::fromUtf8("欢迎您使用Zanmiro--环形变压器铁芯参数程序");
+  QWidget window;
+  window.setWindowTitle(title);
+  window.setFixedSize(ringcore::ui::ToPixels(ringcore::ui::kClientArea).size());
+  auto* label = new QLabel(title, &window);
+  label->move(24, 24);
+  ringcore::bench::FirstPaintQuit quit(window);
+  window.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,109 @@
+#include <chrono>
+#include <cstddef>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include "bench_window.h"
+
+namespace {
+
+using ringcore::FieldRef;
+using ringcore::bench::BenchWindow;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration duration) {
+  return std::chrono::duration<double>(duration).count();
+}
+
+// The caret at the end of OD, nothing selected, as after typing its text.
+QLineEdit* FocusOdAtEnd(BenchWindow& w) {
+  QLineEdit* od = w.Edit("Text1_0");
+  od->setFocus(Qt::OtherFocusReason);
+  od->end(false);
+  QCoreApplication::processEvents();
+  return od;
+}
+
+// Keys alternately make OD 100 -> 1000 -> 100: a 0 typed, then taken back with
+// Backspace. Each is one key event, press and release, handled synchronously: when
+// keyClick returns, the binding has put every new text into its control. With
+// `withRepaint`, the figure also holds the event processing that paints the window.
+void BM_WindowKeystroke(benchmark::State& state, bool withRepaint) {
+  BenchWindow w;
+  w.TypeWorkedExample();
+  QLineEdit* od = FocusOdAtEnd(w);
+  QLineEdit* le = w.Edit("Text1_3");
+  bool longer = false;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    QTest::keyClick(od, longer ? Qt::Key_Backspace : Qt::Key_0);
+    const auto typed = Clock::now();
+    QCoreApplication::processEvents();
+    const auto painted = Clock::now();
+    state.SetIterationTime(Seconds((withRepaint ? painted : typed) - start));
+    longer = !longer;
+    if (le->text() != QLatin1String(longer ? "166.42CM" : "25.12CM")) {
+      state.SkipWithError("LE does not follow OD");
+      break;
+    }
+  }
+  if (!w.ShowsFieldTexts()) {
+    state.SkipWithError("a control does not show its field's text");
+  }
+}
+
+// A keystroke after `range(0)` Mi characters were pasted into OD with Ctrl+V: leading
+// zeros, then 100, so that every read of OD scans the whole text and each keystroke
+// still changes OD's value. The repaint between keys is not part of the figure.
+void BM_WindowKeystrokeAfterPaste(benchmark::State& state) {
+  const auto size = static_cast<qsizetype>(state.range(0)) << 20;
+  BenchWindow w;
+  w.TypeWorkedExample();
+  QLineEdit* od = FocusOdAtEnd(w);
+  QString pasted(size - 3, QLatin1Char('0'));
+  pasted += QLatin1String("100");
+  QApplication::clipboard()->setText(pasted);
+  od->selectAll();
+  QTest::keyClick(od, Qt::Key_V, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  if (w.Fields().GetText(FieldRef::OD).size() != static_cast<std::size_t>(size)) {
+    state.SkipWithError("the paste did not reach OD");
+    return;
+  }
+  QLineEdit* le = w.Edit("Text1_3");
+  bool longer = false;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    QTest::keyClick(od, longer ? Qt::Key_Backspace : Qt::Key_0);
+    state.SetIterationTime(Seconds(Clock::now() - start));
+    QCoreApplication::processEvents();
+    longer = !longer;
+    if (le->text() != QLatin1String(longer ? "166.42CM" : "25.12CM")) {
+      state.SkipWithError("LE does not follow OD");
+      break;
+    }
+  }
+}
+
+BENCHMARK_CAPTURE(BM_WindowKeystroke, call, false)
+    ->UseManualTime()
+    ->Iterations(400)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WindowKeystroke, with_repaint, true)
+    ->UseManualTime()
+    ->Iterations(400)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowKeystrokeAfterPaste)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->UseManualTime()
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

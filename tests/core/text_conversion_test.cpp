@@ -135,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Doubles spaced 0.125 apart: the tie is settled in decimal, not by a neighbour.
         FixedCase{562949953421312.25, Pattern::Tenths, "562949953421312.3"},
         FixedCase{-562949953421312.25, Pattern::Tenths, "-562949953421312.3"},
+        FixedCase{8796093022208.0625, Pattern::Thousandths, "8796093022208.063"},
+        FixedCase{-999999999999999.875, Pattern::Hundredths, "-999999999999999.88"},
         FixedCase{9.5, Pattern::Whole, "10"}, FixedCase{99.5, Pattern::Whole, "100"},
         FixedCase{-99.75, Pattern::Tenths, "-99.8"},
         FixedCase{0.12500000000000003, Pattern::Hundredths, "0.13"},

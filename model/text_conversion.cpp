@@ -1,12 +1,14 @@
 #include "model/text_conversion.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 
 namespace ringcore {
 namespace {
@@ -172,38 +174,46 @@ double ConvertScanned(const ScannedNumber& scan, const NumberBuffer& buffer) {
 // range. `consumed` is set to the characters the number took.
 constexpr std::size_t kFastRun = 48;
 
-template <typename Char>
-constexpr bool IsNumberChar(Char c) {
-  return IsDigit(c) || c == Char('.') || c == Char('e') || c == Char('E') || c == Char('-') ||
-         c == Char('+');
-}
+constexpr std::array<bool, 128> kNumberChars = [] {
+  std::array<bool, 128> table{};
+  for (const char c : std::string_view("0123456789.eE+-")) {
+    table[static_cast<unsigned char>(c)] = true;
+  }
+  return table;
+}();
 
 template <typename Char>
-std::optional<double> ReadPlainNumber(std::basic_string_view<Char> text, std::size_t& consumed) {
+constexpr bool IsNumberChar(Char c) {
+  const auto unit = static_cast<std::make_unsigned_t<Char>>(c);
+  return unit < kNumberChars.size() && kNumberChars[unit];
+}
+
+// Reads the plain number at the start of `text` into `value` and the count of characters
+// it took into `consumed`; false leaves the text to the general scan.
+template <typename Char>
+bool ReadPlainNumber(std::basic_string_view<Char> text, double& value, std::size_t& consumed) {
   char run[kFastRun];
   std::size_t size = 0;
-  while (size < text.size() && size < kFastRun && IsNumberChar(text[size])) {
+  const std::size_t limit = std::min(text.size(), kFastRun);
+  while (size < limit && IsNumberChar(text[size])) {
     run[size] = static_cast<char>(text[size]);
     ++size;
   }
   if (size == 0 || size == kFastRun || run[0] == '+' ||
       (size < text.size() && IsBlank(text[size]))) {
-    return std::nullopt;
+    return false;
   }
-  double value = 0.0;
   const auto [ptr, ec] = std::from_chars(run, run + size, value);
-  if (ec != std::errc()) {
-    return std::nullopt;
-  }
   consumed = static_cast<std::size_t>(ptr - run);
-  return value;
+  return ec == std::errc();
 }
 
 template <typename Char>
 double ReadNumberOf(std::basic_string_view<Char> text) {
+  double value = 0.0;
   std::size_t consumed = 0;
-  if (const std::optional<double> plain = ReadPlainNumber(text, consumed)) {
-    return *plain;
+  if (ReadPlainNumber(text, value, consumed)) {
+    return value;
   }
   NumberBuffer buffer;
   const ScannedNumber scan = ScanNumber(text, true, buffer);
@@ -218,10 +228,10 @@ std::optional<double> ReadStrictOf(std::basic_string_view<Char> text) {
   while (!text.empty() && IsBlank(text.back())) {
     text.remove_suffix(1);
   }
+  double value = 0.0;
   std::size_t consumed = 0;
-  if (const std::optional<double> plain = ReadPlainNumber(text, consumed);
-      plain && consumed == text.size()) {
-    return plain;
+  if (ReadPlainNumber(text, value, consumed) && consumed == text.size()) {
+    return value;
   }
   NumberBuffer buffer;
   const ScannedNumber scan = ScanNumber(text, false, buffer);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine_fixture.h"
@@ -17,6 +18,11 @@ struct GeometryCase {
   std::u16string_view od, id, ht;
   std::string_view le, ae, g, lmin, pfe, vpt, atw, pmax;
 };
+
+void PrintTo(const GeometryCase& c, std::ostream* out) {
+  *out << "OD " << std::string(c.od.begin(), c.od.end()) << ", ID "
+       << std::string(c.id.begin(), c.id.end()) << ", HT " << std::string(c.ht.begin(), c.ht.end());
+}
 
 class GeometryTest : public EngineTest, public ::testing::WithParamInterface<GeometryCase> {};
 

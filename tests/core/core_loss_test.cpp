@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine_fixture.h"
 
 namespace ringcore {
@@ -82,6 +84,10 @@ struct NoLoadGuardCase {
   const char* name;
   testing::Edits edits;
 };
+
+void PrintTo(const NoLoadGuardCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class NoLoadGuardTest : public CoreLossTest,
                         public ::testing::WithParamInterface<NoLoadGuardCase> {};

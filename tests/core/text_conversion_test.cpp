@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace ringcore {
@@ -17,6 +18,20 @@ struct ReadCase {
   double number;                 // ReadNumber
   std::optional<double> strict;  // ReadStrict; nothing when it fails
 };
+
+// Names a case by its text in failure messages and test lists (ASCII shown, others as ?).
+template <typename Char>
+std::string Shown(std::basic_string_view<Char> text) {
+  std::string out;
+  for (const Char c : text.substr(0, 40)) {
+    out += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
+  }
+  return out;
+}
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+  *out << '"' << Shown(c.text) << '"';
+}
 
 class ReadTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -98,6 +113,10 @@ struct FixedCase {
   std::string_view text;
 };
 
+void PrintTo(const FixedCase& c, std::ostream* out) {
+  *out << '"' << c.text << '"';
+}
+
 class FormatFixedTest : public ::testing::TestWithParam<FixedCase> {};
 
 TEST_P(FormatFixedTest, WritesRoundedDigitsAndReadsBack) {
@@ -152,6 +171,10 @@ struct GeneralCase {
   double value;
   std::string_view text;
 };
+
+void PrintTo(const GeneralCase& c, std::ostream* out) {
+  *out << '"' << c.text << '"';
+}
 
 class FormatGeneralTest : public ::testing::TestWithParam<GeneralCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "calc/core_geometry.h"
 #include "engine_fixture.h"
 
@@ -40,6 +42,10 @@ struct GuardCase {
   testing::Edits edits;  // applied after a first run
   std::string_view n1, vt, it;
 };
+
+void PrintTo(const GuardCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class WindingGuardTest : public WindingTest, public ::testing::WithParamInterface<GuardCase> {};
 

@@ -3,11 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "calc/core_geometry.h"
+#include "calc/engine.h"
 #include "model/field_set.h"
 
 namespace {
 
+using ringcore::Engine;
 using ringcore::FieldRef;
 using ringcore::FieldSet;
 
@@ -15,7 +16,6 @@ using ringcore::FieldSet;
 // changes LE, AE, G and LMIN: the write of OD and those four writes raise Change, so
 // RecomputeCore runs five times, nested.
 void TypeCore(FieldSet& fields) {
-  ringcore::InstallRecomputeCore(fields);
   fields.SetText(FieldRef::ID, u"60");
   fields.SetText(FieldRef::HT, u"40");
 }
@@ -23,7 +23,8 @@ void TypeCore(FieldSet& fields) {
 // The number of RecomputeCore runs that one keystroke in OD causes, counted on a field
 // set of its own, so that the measured one carries no extra handler.
 int RunsPerKeystroke() {
-  FieldSet fields;
+  Engine engine;
+  FieldSet& fields = engine.Fields();
   TypeCore(fields);
   fields.SetText(FieldRef::OD, u"100");
   int runs = 0;
@@ -33,7 +34,8 @@ int RunsPerKeystroke() {
 }
 
 void BM_EngineKeystroke(benchmark::State& state) {
-  FieldSet fields;
+  Engine engine;
+  FieldSet& fields = engine.Fields();
   TypeCore(fields);
   fields.SetText(FieldRef::OD, u"100");
   bool longer = false;
@@ -55,7 +57,8 @@ void BM_EngineKeystrokeAfterPaste(benchmark::State& state) {
   std::u16string pasted(size - 3, u'0');
   pasted += u"100";
   const std::u16string typed = pasted + u"0";
-  FieldSet fields;
+  Engine engine;
+  FieldSet& fields = engine.Fields();
   TypeCore(fields);
   fields.SetText(FieldRef::OD, pasted);
   bool longer = false;

@@ -1,5 +1,3 @@
-#include <chrono>
-
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -7,30 +5,25 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench_window.h"
+#include "bench_support.h"
 #include "box_auto_closer.h"
+#include "calc/advice_message.h"
 #include "calc/winding.h"
+#include "started_window.h"
 #include "ui/advice_box.h"
+#include "ui/window_geometry.h"
 
 namespace {
 
 using ringcore::FieldRef;
-using ringcore::bench::BenchWindow;
 using ringcore::bench::BoxAutoCloser;
-using Clock = std::chrono::steady_clock;
-
-// The advice of the worked example.
-constexpr char16_t kAdvicePrompt[] =
-    u"在当前的初级空载电流指标情形下您需要选取铁损小于5.892W/Kg 的铁芯材料";
-constexpr char16_t kAdviceTitle[] = u"环形铁芯材质判断";
-
-double Seconds(Clock::duration duration) {
-  return std::chrono::duration<double>(duration).count();
-}
+using ringcore::bench::Clock;
+using ringcore::bench::Seconds;
+using ringcore::testing::StartedWindow;
 
 // Back to where a person presses Enter: the window active, I0 retyped (alternately 50
 // and 60, so that IT changes too), PU as typed, the focus in I0.
-bool PrepareEnter(BenchWindow& w, QLineEdit* i0, bool other) {
+bool PrepareEnter(StartedWindow& w, QLineEdit* i0, bool other) {
   w.Fields().SetText(FieldRef::PU, u"1.66");
   w.Fields().SetText(FieldRef::I0, other ? u"60" : u"50");
   if (!w.Activate()) {
@@ -44,10 +37,10 @@ bool PrepareEnter(BenchWindow& w, QLineEdit* i0, bool other) {
 // Enter in I0 with Calculate enabled: the focus moves to Calculate and the Enter
 // sequence runs, its advice box included (opened, shown and closed at once).
 void BM_EnterSequence(benchmark::State& state) {
-  BenchWindow w;
+  StartedWindow w;
   BoxAutoCloser closer;
-  w.TypeWorkedExample();
-  QLineEdit* i0 = w.Edit("Text1_9");
+  ringcore::bench::SetWorkedExample(w.Fields());
+  QLineEdit* i0 = w.Edit(FieldRef::I0);
   bool other = false;
   for (auto _ : state) {
     if (!PrepareEnter(w, i0, other)) {
@@ -73,12 +66,13 @@ void BM_EnterSequence(benchmark::State& state) {
 // focus on Calculate, N1 cleared and computed again), so that its event loop finds the
 // same pending repaint of the window and handles it as the box inside the sequence does.
 void BM_AdviceBoxOpenClose(benchmark::State& state) {
-  BenchWindow w;
+  StartedWindow w;
   BoxAutoCloser closer;
-  w.TypeWorkedExample();
-  QLineEdit* i0 = w.Edit("Text1_9");
-  auto* calculate = w.Window().findChild<QPushButton*>(QStringLiteral("Command1"));
+  ringcore::bench::SetWorkedExample(w.Fields());
+  QLineEdit* i0 = w.Edit(FieldRef::I0);
+  QPushButton* calculate = w.Button(ringcore::ui::FocusControl::Command1);
   ringcore::ui::AdviceBox advice(&w.Window());
+  const std::u16string prompt = ringcore::AdvicePrompt("5.892");  // the worked example's
   bool other = false;
   for (auto _ : state) {
     if (!PrepareEnter(w, i0, other)) {
@@ -90,7 +84,7 @@ void BM_AdviceBoxOpenClose(benchmark::State& state) {
     w.Fields().SetText(FieldRef::N1, u"");
     ringcore::ComputePrimaryTurns(w.Fields());
     const auto start = Clock::now();
-    advice.ShowInformation(kAdvicePrompt, kAdviceTitle);
+    advice.ShowInformation(prompt, ringcore::kAdviceTitle);
     state.SetIterationTime(Seconds(Clock::now() - start));
   }
   if (closer.Closed() != static_cast<int>(state.iterations())) {

@@ -1,4 +1,3 @@
-#include <chrono>
 #include <cstddef>
 
 #include <QApplication>
@@ -8,21 +7,19 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench_window.h"
+#include "bench_support.h"
+#include "started_window.h"
 
 namespace {
 
 using ringcore::FieldRef;
-using ringcore::bench::BenchWindow;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration duration) {
-  return std::chrono::duration<double>(duration).count();
-}
+using ringcore::bench::Clock;
+using ringcore::bench::Seconds;
+using ringcore::testing::StartedWindow;
 
 // The caret at the end of OD, nothing selected, as after typing its text.
-QLineEdit* FocusOdAtEnd(BenchWindow& w) {
-  QLineEdit* od = w.Edit("Text1_0");
+QLineEdit* FocusOdAtEnd(StartedWindow& w) {
+  QLineEdit* od = w.Edit(FieldRef::OD);
   od->setFocus(Qt::OtherFocusReason);
   od->end(false);
   QCoreApplication::processEvents();
@@ -34,10 +31,14 @@ QLineEdit* FocusOdAtEnd(BenchWindow& w) {
 // keyClick returns, the binding has put every new text into its control. With
 // `withRepaint`, the figure also holds the event processing that paints the window.
 void BM_WindowKeystroke(benchmark::State& state, bool withRepaint) {
-  BenchWindow w;
-  w.TypeWorkedExample();
+  StartedWindow w;
+  if (!w.Activate()) {
+    state.SkipWithError("the window did not become active");
+    return;
+  }
+  ringcore::bench::SetWorkedExample(w.Fields());
   QLineEdit* od = FocusOdAtEnd(w);
-  QLineEdit* le = w.Edit("Text1_3");
+  QLineEdit* le = w.Edit(FieldRef::LE);
   bool longer = false;
   for (auto _ : state) {
     const auto start = Clock::now();
@@ -62,8 +63,12 @@ void BM_WindowKeystroke(benchmark::State& state, bool withRepaint) {
 // still changes OD's value. The repaint between keys is not part of the figure.
 void BM_WindowKeystrokeAfterPaste(benchmark::State& state) {
   const auto size = static_cast<qsizetype>(state.range(0)) << 20;
-  BenchWindow w;
-  w.TypeWorkedExample();
+  StartedWindow w;
+  if (!w.Activate()) {
+    state.SkipWithError("the window did not become active");
+    return;
+  }
+  ringcore::bench::SetWorkedExample(w.Fields());
   QLineEdit* od = FocusOdAtEnd(w);
   QString pasted(size - 3, QLatin1Char('0'));
   pasted += QLatin1String("100");
@@ -75,7 +80,7 @@ void BM_WindowKeystrokeAfterPaste(benchmark::State& state) {
     state.SkipWithError("the paste did not reach OD");
     return;
   }
-  QLineEdit* le = w.Edit("Text1_3");
+  QLineEdit* le = w.Edit(FieldRef::LE);
   bool longer = false;
   for (auto _ : state) {
     const auto start = Clock::now();

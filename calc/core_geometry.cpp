@@ -57,8 +57,4 @@ void RecomputeCore(FieldSet& fields) {
   }
 }
 
-void InstallRecomputeCore(FieldSet& fields) {
-  fields.SubscribeChange([&fields](int) { RecomputeCore(fields); });
-}
-
 }  // namespace ringcore

@@ -10,7 +10,4 @@ namespace ringcore {
 // of any number of nested runs are those of one run.
 void RecomputeCore(FieldSet& fields);
 
-// Installs RecomputeCore as the Change handler of `fields`; done once at start-up.
-void InstallRecomputeCore(FieldSet& fields);
-
 }  // namespace ringcore

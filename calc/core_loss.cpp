@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "calc/advice_message.h"
 #include "calc/field_io.h"
 
 namespace ringcore {
@@ -11,10 +12,6 @@ namespace ringcore {
 using enum FieldRef;
 
 namespace {
-
-constexpr std::u16string_view kAdviceTitle = u"环形铁芯材质判断";
-constexpr std::u16string_view kAdviceLead = u"在当前的初级空载电流指标情形下您需要选取铁损小于";
-constexpr std::u16string_view kAdviceTail = u"W/Kg 的铁芯材料";
 
 // The no-load current is the sum in quadrature of a loss component PFE / VIN and a
 // magnetising component whose square is (LE / N1)^2 x B x 1000 / 3000, in amperes.
@@ -42,15 +39,8 @@ void ShowAdvice(const FieldSet& fields, MessageSink& messages) {
   if (!std::isfinite(perKilogram)) {
     return;
   }
-  const std::string number = FormatFixed(perKilogram, Pattern::Thousandths);
-  std::u16string prompt;
-  prompt.reserve(kAdviceLead.size() + number.size() + kAdviceTail.size());
-  prompt += kAdviceLead;
-  for (const char digit : number) {
-    prompt += static_cast<char16_t>(digit);
-  }
-  prompt += kAdviceTail;
-  messages.ShowInformation(prompt, kAdviceTitle);
+  messages.ShowInformation(AdvicePrompt(FormatFixed(perKilogram, Pattern::Thousandths)),
+                           kAdviceTitle);
 }
 
 }  // namespace

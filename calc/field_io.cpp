@@ -21,15 +21,14 @@ void WriteAscii(FieldSet& fields, FieldRef ref, std::string_view text) {
   fields.SetText(ref, longText);
 }
 
-bool WriteResult(FieldSet& fields, FieldRef ref, double value) {
+void WriteResult(FieldSet& fields, FieldRef ref, double value) {
   if (!std::isfinite(value)) {
-    return false;
+    return;
   }
   const FieldEntry& entry = EntryOf(ref);
   std::string text = FormatFixed(value, entry.pattern.value_or(Pattern::Thousandths));
   text += entry.suffix;
   WriteAscii(fields, ref, text);
-  return true;
 }
 
 }  // namespace ringcore

@@ -18,7 +18,7 @@ void WriteAscii(FieldSet& fields, FieldRef ref, std::string_view text);
 
 // Writes a result with the field's own pattern and suffix: FormatFixed, then the suffix.
 // A value that is not finite (an overflow, a division by zero, the root of a negative
-// number) is not written: the field keeps its text. Returns whether it wrote.
-bool WriteResult(FieldSet& fields, FieldRef ref, double value);
+// number) is not written: the field keeps its text.
+void WriteResult(FieldSet& fields, FieldRef ref, double value);
 
 }  // namespace ringcore

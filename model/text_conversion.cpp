@@ -209,36 +209,54 @@ bool ReadPlainNumber(std::basic_string_view<Char> text, double& value, std::size
 }
 
 template <typename Char>
-double ReadNumberOf(std::basic_string_view<Char> text) {
-  double value = 0.0;
-  std::size_t consumed = 0;
-  if (ReadPlainNumber(text, value, consumed)) {
-    return value;
-  }
+double ScanLeadingNumber(std::basic_string_view<Char> text) {
   NumberBuffer buffer;
   const ScannedNumber scan = ScanNumber(text, true, buffer);
   return scan.found ? ConvertScanned(scan, buffer) : 0.0;
 }
 
 template <typename Char>
-std::optional<double> ReadStrictOf(std::basic_string_view<Char> text) {
-  while (!text.empty() && IsBlank(text.front())) {
+double ReadNumberOf(std::basic_string_view<Char> text) {
+  double value = 0.0;
+  std::size_t consumed = 0;
+  if (ReadPlainNumber(text, value, consumed)) {
+    return value;
+  }
+  return ScanLeadingNumber(text);
+}
+
+// Only the blank itself is trimmed: a tab or line feed at either end makes the text
+// something other than a number.
+template <typename Char>
+std::basic_string_view<Char> TrimSpaces(std::basic_string_view<Char> text) {
+  while (!text.empty() && text.front() == Char(' ')) {
     text.remove_prefix(1);
   }
-  while (!text.empty() && IsBlank(text.back())) {
+  while (!text.empty() && text.back() == Char(' ')) {
     text.remove_suffix(1);
   }
+  return text;
+}
+
+template <typename Char>
+std::optional<double> ScanWholeNumber(std::basic_string_view<Char> trimmed) {
+  NumberBuffer buffer;
+  const ScannedNumber scan = ScanNumber(trimmed, false, buffer);
+  if (!scan.found || scan.end != trimmed.size()) {
+    return std::nullopt;
+  }
+  return ConvertScanned(scan, buffer);
+}
+
+template <typename Char>
+std::optional<double> ReadStrictOf(std::basic_string_view<Char> text) {
+  text = TrimSpaces(text);
   double value = 0.0;
   std::size_t consumed = 0;
   if (ReadPlainNumber(text, value, consumed) && consumed == text.size()) {
     return value;
   }
-  NumberBuffer buffer;
-  const ScannedNumber scan = ScanNumber(text, false, buffer);
-  if (!scan.found || scan.end != text.size()) {
-    return std::nullopt;
-  }
-  return ConvertScanned(scan, buffer);
+  return ScanWholeNumber(text);
 }
 
 // True when x lies exactly half-way between two multiples of 10^-q, that is when
@@ -341,6 +359,13 @@ std::optional<double> ReadStrict(std::u16string_view text) {
 }
 std::optional<double> ReadStrict(std::string_view text) {
   return ReadStrictOf(text);
+}
+
+double ReadNumberByScan(std::u16string_view text) {
+  return ScanLeadingNumber(text);
+}
+std::optional<double> ReadStrictByScan(std::u16string_view text) {
+  return ScanWholeNumber(TrimSpaces(text));
 }
 
 std::string FormatFixed(double value, Pattern pattern) {

@@ -26,11 +26,17 @@ constexpr int DecimalsOf(Pattern pattern) {
 double ReadNumber(std::u16string_view text);
 double ReadNumber(std::string_view text);
 
-// Reads a text that, apart from blanks, tabs and line feeds at either end, is wholly one
-// decimal number. Gives nothing for any other text. Where it gives a number, that number
-// equals ReadNumber of the same text.
+// Reads a text that, apart from blanks (the space character) at either end, is wholly
+// one decimal number. Gives nothing for any other text, a tab or line feed at either
+// end included. Where it gives a number, that number equals ReadNumber of the same text.
 std::optional<double> ReadStrict(std::u16string_view text);
 std::optional<double> ReadStrict(std::string_view text);
+
+// The two reads above without their shortcut for short plain numbers ("25.12CM"): the
+// general scan of the grammar alone. They give bit for bit what ReadNumber and
+// ReadStrict give, for every text; the fuzzers hold both paths to that.
+double ReadNumberByScan(std::u16string_view text);
+std::optional<double> ReadStrictByScan(std::u16string_view text);
 
 // Writes a finite value rounded to the pattern's decimals: optional "-", the integer
 // digits without grouping, then "." and exactly that many decimals. The rounding is to

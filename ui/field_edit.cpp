@@ -2,21 +2,78 @@
 
 #include <limits>
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+
+#include "calc/key_rules.h"
 
 namespace ringcore::ui {
 
 FieldEdit::FieldEdit(QWidget* parent) : QLineEdit(parent) {
   // No field limits its text; QLineEdit would cut it at 32767 characters.
   setMaxLength(std::numeric_limits<int>::max());
+  ShowSelection(false);
+}
+
+void FieldEdit::SetPresentation(const Presentation& presentation) {
+  const auto toColor = [](Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); };
+  QPalette colours = palette();
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    if (presentation.text) {
+      colours.setColor(group, QPalette::Text, toColor(*presentation.text));
+    }
+    if (presentation.background) {
+      colours.setColor(group, QPalette::Base, toColor(*presentation.background));
+    }
+  }
+  setPalette(colours);
+  ShowSelection(hasFocus());
+  setAlignment(presentation.alignment == Alignment::Center ? Qt::AlignCenter
+                                                           : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void FieldEdit::ShowSelection(bool shown) {
+  // An unseen selection is painted in the field's own colours. Only the colour groups
+  // of an enabled field: a disabled one never has the focus.
+  QPalette colours = palette();
+  const QPalette standard = QApplication::palette(this);
+  for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+    colours.setColor(
+        group, QPalette::Highlight,
+        shown ? standard.color(group, QPalette::Highlight) : colours.color(group, QPalette::Base));
+    colours.setColor(group, QPalette::HighlightedText,
+                     shown ? standard.color(group, QPalette::HighlightedText)
+                           : colours.color(group, QPalette::Text));
+  }
+  setPalette(colours);
+}
+
+bool FieldEdit::event(QEvent* event) {
+  // QLineEdit drops the selection of every unfocused field when its window is activated
+  // again, so after the advice box or a trip to another window the fields selected on
+  // the last GotFocus would no longer be replaced by typing. Only that handling is
+  // skipped; the widget's own (repaint for the active colours) still runs.
+  if (event->type() == QEvent::WindowActivate) {
+    return QWidget::event(event);
+  }
+  return QLineEdit::event(event);
 }
 
 void FieldEdit::focusInEvent(QFocusEvent* event) {
+  ShowSelection(true);
   QLineEdit::focusInEvent(event);
   m_focusedByMouse = event->reason() == Qt::MouseFocusReason;
   emit GotFocus(event->reason());
+}
+
+void FieldEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  // A context menu leaves the field focused in all but name; its selection stays shown.
+  if (event->reason() != Qt::PopupFocusReason) {
+    ShowSelection(false);
+  }
 }
 
 void FieldEdit::keyPressEvent(QKeyEvent* event) {

@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <variant>
+
 #include "calc/winding.h"
 #include "model/field_map.h"
 #include "ui/close_request_filter.h"
@@ -16,7 +18,7 @@
 #include "ui/field_binding.h"
 #include "ui/field_edit.h"
 #include "ui/key_protocol.h"
-#include "ui/window_geometry.h"
+#include "ui/object_names.h"
 
 namespace ringcore::ui {
 namespace {
@@ -29,63 +31,30 @@ constexpr auto kBanner =
     "  环形变压器铁芯参数计算程序\n"
     "  输入尺寸与电气参数，按回车键逐项计算";
 
-QString ObjectNameOf(const FieldEntry& entry) {
-  const auto kind =
-      entry.control == Control::Text1 ? QStringLiteral("Text1_") : QStringLiteral("Text2_");
-  return kind + QString::number(entry.element);
-}
-
-QColor ToColor(Rgb rgb) {
-  return QColor(rgb.red, rgb.green, rgb.blue);
-}
-
-// Colours of the field map, kept in every colour group, so that the disabled VT and IT
-// stay blue and readable.
-void ApplyPresentation(FieldEdit& edit, const Presentation& presentation) {
-  QPalette palette = edit.palette();
-  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    if (presentation.text) {
-      palette.setColor(group, QPalette::Text, ToColor(*presentation.text));
-    }
-    if (presentation.background) {
-      palette.setColor(group, QPalette::Base, ToColor(*presentation.background));
-    }
-  }
-  edit.setPalette(palette);
-  edit.setAlignment(presentation.alignment == Alignment::Center ? Qt::AlignCenter
-                                                                : Qt::AlignLeft | Qt::AlignVCenter);
-}
-
-const FieldEntry* EntryOfLabel(int label) {
-  for (const FieldEntry& entry : FieldMap()) {
-    if (entry.label == label) {
-      return &entry;
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
-Form1::Form1(FieldSet& fields, WindowPrinter printer, QWidget* parent)
+Form1::Form1(FieldSet& fields, WindowPrinter printer, MessageSink* messages, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_fields(fields),
       m_printer(std::move(printer)),
-      m_advice(this) {
+      m_advice(this),
+      m_messages(messages != nullptr ? *messages : m_advice) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(kTitle));
   setFixedSize(ToPixels(kClientArea).size());
   CreateControls();
   SetUpTabOrder();
 
-  m_binding = new FieldBinding(m_fields, m_edits, m_calculate, m_print, this);
+  QPushButton* calculate = ButtonOf(FocusControl::Command1);
+  m_binding =
+      new FieldBinding(m_fields, m_edits, calculate, ButtonOf(FocusControl::Command2), this);
   m_binding->ShowAll();
-  m_keys = new KeyProtocol(m_fields, m_advice, m_edits, m_calculate, this);
+  m_keys = new KeyProtocol(m_fields, m_messages, m_edits, calculate, this);
 
-  connect(m_calculate, &QPushButton::clicked, this, [this] { RunCalculate(m_fields); });
-  connect(m_print, &QPushButton::clicked, this, &Form1::PrintWindow);
-  connect(m_exit, &QPushButton::clicked, this, &Form1::EndProgram);
+  connect(calculate, &QPushButton::clicked, this, [this] { RunCalculate(m_fields); });
+  connect(ButtonOf(FocusControl::Command2), &QPushButton::clicked, this, &Form1::PrintWindow);
+  connect(ButtonOf(FocusControl::Command3), &QPushButton::clicked, this, &Form1::EndProgram);
   m_closeRequests = std::make_unique<CloseRequestFilter>(*this, [this] { EndProgram(); });
 
   m_edits[IndexOf(FieldRef::I0)]->setFocus(Qt::OtherFocusReason);
@@ -121,52 +90,61 @@ void Form1::CreateControls() {
   bannerPalette.setColor(QPalette::WindowText, QColor(0, 0, 255));
   banner->setPalette(bannerPalette);
 
-  for (const LabelPlacement& placement : kLabels) {
-    const FieldEntry* entry = EntryOfLabel(placement.label);
-    auto* label = new QLabel(QString::fromUtf8(entry->caption),
-                             m_containers[static_cast<int>(placement.container)]);
-    label->setObjectName(QStringLiteral("Label1_%1").arg(placement.label));
-    label->setGeometry(ToPixels(placement.rect));
-  }
-
-  for (const FieldPlacement& placement : kFields) {
+  for (const FieldPlacement& placement : kFieldPlacements) {
     const FieldEntry& entry = EntryOf(placement.field);
-    auto* edit = new FieldEdit(m_containers[static_cast<int>(placement.container)]);
-    edit->setObjectName(ObjectNameOf(entry));
-    edit->setGeometry(ToPixels(placement.rect));
+    QWidget* container = m_containers[static_cast<int>(placement.container)];
+    auto* label = new QLabel(QString::fromUtf8(entry.caption), container);
+    label->setObjectName(LabelObjectName(entry.label));
+    label->setGeometry(ToPixels(placement.label));
+
+    auto* edit = new FieldEdit(container);
+    edit->setObjectName(ObjectNameOf(placement.field));
+    edit->setGeometry(ToPixels(placement.edit));
     edit->setEnabled(entry.enabled);
     edit->setAccessibleName(QString::fromUtf8(entry.caption));
-    ApplyPresentation(*edit, entry.presentation);
+    edit->SetPresentation(entry.presentation);
     m_edits[IndexOf(placement.field)] = edit;
   }
 
-  auto* picture = new CoreDrawingView(frame1);
-  picture->setObjectName(QStringLiteral("Picture1"));
-  picture->setGeometry(ToPixels(kPicture1));
+  m_picture = new CoreDrawingView(frame1);
+  m_picture->setObjectName(ObjectNameOf(FocusControl::Picture1));
+  m_picture->setGeometry(ToPixels(kPicture1));
 
-  std::array<QPushButton*, 3> buttons{};
-  for (std::size_t i = 0; i < kButtons.size(); ++i) {
-    auto* button = new QPushButton(QString::fromUtf8(kButtons[i].caption), frame1);
-    button->setObjectName(QString::fromUtf8(kButtons[i].objectName));
-    button->setGeometry(ToPixels(kButtons[i].rect));
-    button->setAutoDefault(false);  // Enter in a field presses no button
-    button->setDefault(false);
-    buttons[i] = button;
+  for (const ButtonPlacement& placement : kButtons) {
+    auto* button = new QPushButton(QString::fromUtf8(placement.caption), frame1);
+    button->setObjectName(ObjectNameOf(placement.button));
+    button->setGeometry(ToPixels(placement.rect));
+    // A focused button takes Return and Enter, as it takes Space. In a window that is no
+    // dialog this makes no button the default: Enter in a field presses none.
+    button->setAutoDefault(true);
+    m_buttons[static_cast<std::size_t>(placement.button)] = button;
   }
-  m_calculate = buttons[0];
-  m_print = buttons[1];
-  m_exit = buttons[2];
 }
 
 void Form1::SetUpTabOrder() {
   QWidget* previous = nullptr;
-  for (const std::string_view name : kTabOrder) {
-    auto* widget = findChild<QWidget*>(QString::fromUtf8(name.data(), qsizetype(name.size())));
+  for (const TabStop stop : kTabOrder) {
+    QWidget* widget = WidgetOf(stop);
     if (previous != nullptr) {
       QWidget::setTabOrder(previous, widget);
     }
     previous = widget;
   }
+}
+
+QWidget* Form1::WidgetOf(TabStop stop) const {
+  if (const auto* field = std::get_if<FieldRef>(&stop)) {
+    return m_edits[IndexOf(*field)];
+  }
+  const FocusControl control = std::get<FocusControl>(stop);
+  if (control == FocusControl::Picture1) {
+    return m_picture;
+  }
+  return ButtonOf(control);
+}
+
+QPushButton* Form1::ButtonOf(FocusControl button) const {
+  return m_buttons[static_cast<std::size_t>(button)];
 }
 
 void Form1::PrintWindow() {

@@ -5,8 +5,10 @@
 
 #include <QWidget>
 
+#include "calc/message_sink.h"
 #include "model/field_set.h"
 #include "ui/advice_box.h"
+#include "ui/window_geometry.h"
 #include "ui/window_printer.h"
 
 class QPushButton;
@@ -14,6 +16,7 @@ class QPushButton;
 namespace ringcore::ui {
 
 class CloseRequestFilter;
+class CoreDrawingView;
 class FieldBinding;
 class FieldEdit;
 class KeyProtocol;
@@ -26,8 +29,10 @@ class Form1 : public QWidget {
   Q_OBJECT
 
  public:
+  // The advice message goes to `messages` when given (tests and benchmarks answer it
+  // themselves), else to a modal box over this window.
   explicit Form1(FieldSet& fields, WindowPrinter printer = WindowPrinter(),
-                 QWidget* parent = nullptr);
+                 MessageSink* messages = nullptr, QWidget* parent = nullptr);
   ~Form1() override;
 
   // Ends the program at once: closes any box still open, so that the handler that
@@ -40,16 +45,18 @@ class Form1 : public QWidget {
  private:
   void CreateControls();
   void SetUpTabOrder();
+  QWidget* WidgetOf(TabStop stop) const;
+  QPushButton* ButtonOf(FocusControl button) const;
   void PrintWindow();
 
   FieldSet& m_fields;
   WindowPrinter m_printer;
   AdviceBox m_advice;
+  MessageSink& m_messages;
   std::array<QWidget*, 3> m_containers{};         // the window, Frame1, Frame2
   std::array<FieldEdit*, kFieldCount> m_edits{};  // none for the hidden fields
-  QPushButton* m_calculate = nullptr;
-  QPushButton* m_print = nullptr;
-  QPushButton* m_exit = nullptr;
+  std::array<QPushButton*, 3> m_buttons{};        // Command1, Command2, Command3
+  CoreDrawingView* m_picture = nullptr;
   FieldBinding* m_binding = nullptr;
   KeyProtocol* m_keys = nullptr;
   std::unique_ptr<CloseRequestFilter> m_closeRequests;

@@ -1,19 +1,17 @@
 #include "ui/key_protocol.h"
 
+#include <variant>
+
 #include <QPushButton>
 
-#include "calc/core_loss.h"
-#include "calc/key_sequences.h"
 #include "ui/field_edit.h"
 
 namespace ringcore::ui {
 namespace {
 
-// SelectFieldTexts covers Text1[0] to Text1[10]; NT and the fields after it keep theirs.
-constexpr int kLastSelectedElement = 10;
-constexpr int kI0Element = 9;
-constexpr int kNtElement = 11;
-constexpr int kPuElement = 1;
+// SelectFieldTexts covers Text1[0] to N1, Text1[10]; NT and the fields after it keep
+// their own selection.
+constexpr int kLastSelectedElement = *Text1Index(FieldRef::N1);
 
 }  // namespace
 
@@ -25,33 +23,32 @@ KeyProtocol::KeyProtocol(FieldSet& fields, MessageSink& messages,
       m_messages(messages),
       m_edits(edits),
       m_calculate(calculate) {
-  for (int i = 0; i < kText1Count; ++i) {
-    FieldEdit* edit = Text1Edit(i);
-    edit->SetKeepsSelectionOnFocusClick(i <= kLastSelectedElement);
-    connect(edit, &FieldEdit::GotFocus, this,
-            [this, i](Qt::FocusReason reason) { OnText1GotFocus(i, reason); });
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    FieldEdit* edit = m_edits[i];
+    if (edit == nullptr) {
+      continue;  // hidden fields have no control
+    }
+    const auto field = static_cast<FieldRef>(i);
+    // The shift state that KeyDown carries is never read: Shift+Enter is Enter.
     connect(edit, &FieldEdit::KeyDown, this,
-            [this, i](int keyCode, Qt::KeyboardModifiers) { OnText1KeyDown(i, keyCode); });
+            [this, field](int keyCode, Qt::KeyboardModifiers) { OnKeyDown(field, keyCode); });
+    if (const auto index = Text1Index(field)) {
+      edit->SetKeepsSelectionOnFocusClick(*index <= kLastSelectedElement);
+      connect(edit, &FieldEdit::GotFocus, this,
+              [this, field](Qt::FocusReason reason) { OnText1GotFocus(field, reason); });
+    }
   }
-  for (int j = 0; j < kText2Count; ++j) {
-    connect(m_edits[IndexOf(Text2(j))], &FieldEdit::KeyDown, this,
-            [this, j](int keyCode, Qt::KeyboardModifiers) { OnText2KeyDown(j, keyCode); });
-  }
-}
-
-FieldEdit* KeyProtocol::Text1Edit(int index) const {
-  return m_edits[IndexOf(Text1(index))];
 }
 
 void KeyProtocol::SelectFieldTexts() {
   for (int i = 0; i <= kLastSelectedElement; ++i) {
-    FieldEdit* edit = Text1Edit(i);
+    FieldEdit* edit = m_edits[IndexOf(Text1(i))];
     edit->setSelection(0, static_cast<int>(edit->text().size()));
   }
 }
 
-void KeyProtocol::OnText1GotFocus(int index, Qt::FocusReason reason) {
-  FieldEdit* edit = Text1Edit(index);
+void KeyProtocol::OnText1GotFocus(FieldRef field, Qt::FocusReason reason) {
+  FieldEdit* edit = m_edits[IndexOf(field)];
   // The window coming back to the front, or a closed context menu, hands the focus back
   // to the field that had it: no control gained the focus, so nothing is selected.
   const bool returning =
@@ -62,29 +59,25 @@ void KeyProtocol::OnText1GotFocus(int index, Qt::FocusReason reason) {
     return;
   }
   SelectFieldTexts();
-  if (index > kLastSelectedElement &&
+  if (*Text1Index(field) > kLastSelectedElement &&
       (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
     edit->deselect();  // undo the line edit's own select-all on Tab
   }
 }
 
-void KeyProtocol::OnText1KeyDown(int index, int keyCode) {
-  if (index < kI0Element && keyCode == FieldEdit::kEnterKeyCode) {
-    Text1Edit(index + 1)->setFocus(Qt::OtherFocusReason);
+void KeyProtocol::OnKeyDown(FieldRef field, int keyCode) {
+  const KeyResponse response = RespondToKey(m_fields, field, keyCode);
+  if (response.focus) {
+    MoveFocus(*response.focus);
   }
-  if (m_fields.GetEnabled(Button::Calculate) && index == kI0Element &&
-      keyCode == FieldEdit::kEnterKeyCode) {
-    m_calculate->setFocus(Qt::OtherFocusReason);
-    RunEnterSequence(m_fields, m_messages);
-  }
-  if (index == kNtElement && keyCode == FieldEdit::kEnterKeyCode) {
-    RunTestCoilUpdate(m_fields);
-  }
+  RunKeyAction(response.action, m_fields, m_messages);
 }
 
-void KeyProtocol::OnText2KeyDown(int index, int keyCode) {
-  if (index == kPuElement && keyCode == FieldEdit::kEnterKeyCode) {
-    ComputeNoLoadCurrent(m_fields);
+void KeyProtocol::MoveFocus(FocusTarget target) {
+  if (const auto* field = std::get_if<FieldRef>(&target)) {
+    m_edits[IndexOf(*field)]->setFocus(Qt::OtherFocusReason);
+  } else {
+    m_calculate->setFocus(Qt::OtherFocusReason);
   }
 }
 

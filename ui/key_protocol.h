@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include "calc/key_rules.h"
 #include "calc/message_sink.h"
 #include "model/field_set.h"
 
@@ -13,10 +14,10 @@ namespace ringcore::ui {
 
 class FieldEdit;
 
-// The keyboard protocol: GotFocus of a Text1 element selects the texts of Text1[0] to
-// Text1[10]; Enter walks Text1 upwards by element index; Enter in I0 (once Calculate is
-// enabled) moves to Calculate and runs the Enter sequence; Enter in NT updates the test
-// coil; Enter in PU computes the no-load current. The shift state is never read.
+// The window's side of the keyboard protocol. GotFocus of a Text1 element selects the
+// texts of Text1[0] to Text1[10] (SelectFieldTexts); a key in a field is answered by the
+// engine's key rules, and this class only carries the answer out: it moves the focus,
+// then runs the calculation, whose advice box goes to `messages`.
 class KeyProtocol : public QObject {
   Q_OBJECT
 
@@ -25,13 +26,11 @@ class KeyProtocol : public QObject {
               const std::array<FieldEdit*, kFieldCount>& edits, QPushButton* calculate,
               QObject* parent);
 
-  void SelectFieldTexts();
-
  private:
-  void OnText1GotFocus(int index, Qt::FocusReason reason);
-  void OnText1KeyDown(int index, int keyCode);
-  void OnText2KeyDown(int index, int keyCode);
-  FieldEdit* Text1Edit(int index) const;
+  void SelectFieldTexts();
+  void OnText1GotFocus(FieldRef field, Qt::FocusReason reason);
+  void OnKeyDown(FieldRef field, int keyCode);
+  void MoveFocus(FocusTarget target);
 
   FieldSet& m_fields;
   MessageSink& m_messages;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
-#include <span>
+#include <cstdint>
 #include <string_view>
+#include <variant>
 
 #include <QRect>
 
+#include "model/field_map.h"
 #include "model/field_ref.h"
 
 namespace ringcore::ui {
@@ -32,26 +34,29 @@ enum class Container { Window, Frame1, Frame2 };
 // The window's client area.
 inline constexpr TwipRect kClientArea{0, 0, 9300, 7545};
 
+// The controls of the window, other than fields, that can hold the focus.
+enum class FocusControl : std::uint8_t { Command1, Command2, Command3, Picture1 };
+
+// A control that Tab visits.
+using TabStop = std::variant<FieldRef, FocusControl>;
+
 struct FramePlacement {
   std::string_view objectName;
   std::string_view caption;  // UTF-8
   TwipRect rect;
 };
 
+// A shown field: its text field and the label with its caption, both in one container.
+// The label's element and caption are the field map's.
 struct FieldPlacement {
   FieldRef field;
   Container container;
-  TwipRect rect;
-};
-
-struct LabelPlacement {
-  int label;  // Label1 element; its caption is that of the field it stands above
-  Container container;
-  TwipRect rect;
+  TwipRect label;
+  TwipRect edit;
 };
 
 struct ButtonPlacement {
-  std::string_view objectName;
+  FocusControl button;
   std::string_view caption;  // UTF-8
   TwipRect rect;             // in Frame1
 };
@@ -65,59 +70,73 @@ inline constexpr TwipRect kImage1{1320, 240, 1035, 930};
 inline constexpr TwipRect kLabel2{3360, 120, 5055, 1335};
 inline constexpr TwipRect kPicture1{5520, 360, 2895, 2295};  // in Frame1
 
-inline constexpr std::array<LabelPlacement, 18> kLabels = {{
-    {0, Container::Frame1, {480, 360, 1335, 255}},
-    {1, Container::Frame1, {2160, 360, 1335, 255}},
-    {2, Container::Frame1, {4080, 360, 1335, 255}},
-    {3, Container::Frame1, {480, 1080, 1335, 255}},
-    {4, Container::Frame1, {2160, 1080, 1695, 255}},
-    {5, Container::Frame1, {4080, 1080, 1215, 255}},
-    {6, Container::Frame1, {480, 1800, 1455, 255}},
-    {7, Container::Frame1, {2160, 1800, 1455, 255}},
-    {8, Container::Frame1, {3960, 1800, 1575, 255}},
-    {9, Container::Frame1, {480, 2520, 1455, 255}},
-    {10, Container::Frame1, {2280, 2520, 1215, 255}},
-    {17, Container::Frame1, {4080, 2520, 1215, 255}},
-    {16, Container::Frame1, {5880, 2760, 2295, 255}},
-    {15, Container::Frame1, {480, 3120, 1335, 255}},
-    {14, Container::Frame1, {2280, 3120, 1095, 255}},
-    {11, Container::Frame2, {600, 360, 1335, 255}},
-    {12, Container::Frame2, {3000, 360, 1575, 255}},
-    {13, Container::Frame2, {5640, 360, 1335, 255}},
+inline constexpr std::array<FieldPlacement, 18> kFieldPlacements = {{
+    {FieldRef::OD, Container::Frame1, {480, 360, 1335, 255}, {480, 720, 1095, 270}},
+    {FieldRef::ID, Container::Frame1, {2160, 360, 1335, 255}, {2160, 720, 1095, 270}},
+    {FieldRef::HT, Container::Frame1, {4080, 360, 1335, 255}, {4080, 720, 1095, 270}},
+    {FieldRef::LE, Container::Frame1, {480, 1080, 1335, 255}, {480, 1440, 1095, 270}},
+    {FieldRef::AE, Container::Frame1, {2160, 1080, 1695, 255}, {2160, 1440, 1095, 270}},
+    {FieldRef::G, Container::Frame1, {4080, 1080, 1215, 255}, {4080, 1440, 1095, 270}},
+    {FieldRef::VIN, Container::Frame1, {480, 1800, 1455, 255}, {480, 2160, 1095, 270}},
+    {FieldRef::F, Container::Frame1, {2160, 1800, 1455, 255}, {2160, 2160, 1095, 270}},
+    {FieldRef::B, Container::Frame1, {3960, 1800, 1575, 255}, {4080, 2160, 1095, 270}},
+    {FieldRef::I0, Container::Frame1, {480, 2520, 1455, 255}, {480, 2760, 1095, 270}},
+    {FieldRef::N1, Container::Frame1, {2280, 2520, 1215, 255}, {2160, 2760, 1095, 270}},
+    {FieldRef::NT, Container::Frame2, {600, 360, 1335, 255}, {600, 600, 1095, 270}},
+    {FieldRef::VT, Container::Frame2, {3000, 360, 1575, 255}, {3120, 600, 1095, 270}},
+    {FieldRef::IT, Container::Frame2, {5640, 360, 1335, 255}, {5640, 600, 1095, 270}},
+    {FieldRef::LMIN, Container::Frame1, {4080, 2520, 1215, 255}, {4080, 2760, 1095, 270}},
+    {FieldRef::PFE, Container::Frame1, {2280, 3120, 1095, 255}, {2160, 3360, 1095, 270}},
+    {FieldRef::PU, Container::Frame1, {480, 3120, 1335, 255}, {480, 3360, 1095, 270}},
+    {FieldRef::PMAX, Container::Frame1, {5880, 2760, 2295, 255}, {5880, 3000, 1815, 270}},
 }};
 
-inline constexpr std::array<FieldPlacement, 18> kFields = {{
-    {FieldRef::OD, Container::Frame1, {480, 720, 1095, 270}},
-    {FieldRef::ID, Container::Frame1, {2160, 720, 1095, 270}},
-    {FieldRef::HT, Container::Frame1, {4080, 720, 1095, 270}},
-    {FieldRef::LE, Container::Frame1, {480, 1440, 1095, 270}},
-    {FieldRef::AE, Container::Frame1, {2160, 1440, 1095, 270}},
-    {FieldRef::G, Container::Frame1, {4080, 1440, 1095, 270}},
-    {FieldRef::VIN, Container::Frame1, {480, 2160, 1095, 270}},
-    {FieldRef::F, Container::Frame1, {2160, 2160, 1095, 270}},
-    {FieldRef::B, Container::Frame1, {4080, 2160, 1095, 270}},
-    {FieldRef::I0, Container::Frame1, {480, 2760, 1095, 270}},
-    {FieldRef::N1, Container::Frame1, {2160, 2760, 1095, 270}},
-    {FieldRef::LMIN, Container::Frame1, {4080, 2760, 1095, 270}},
-    {FieldRef::PMAX, Container::Frame1, {5880, 3000, 1815, 270}},
-    {FieldRef::PU, Container::Frame1, {480, 3360, 1095, 270}},
-    {FieldRef::PFE, Container::Frame1, {2160, 3360, 1095, 270}},
-    {FieldRef::NT, Container::Frame2, {600, 600, 1095, 270}},
-    {FieldRef::VT, Container::Frame2, {3120, 600, 1095, 270}},
-    {FieldRef::IT, Container::Frame2, {5640, 600, 1095, 270}},
-}};
+// Every field the field map shows has exactly one placement, and no hidden field has one.
+constexpr bool PlacementsMatchFieldMap() {
+  for (const FieldEntry& entry : FieldMap()) {
+    int placements = 0;
+    for (const FieldPlacement& placement : kFieldPlacements) {
+      placements += placement.field == entry.ref ? 1 : 0;
+    }
+    if (placements != (entry.visible ? 1 : 0)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(PlacementsMatchFieldMap(),
+              "every shown field needs one placement, and a hidden field none");
 
 inline constexpr std::array<ButtonPlacement, 3> kButtons = {{
-    {"Command1", "计算", {5160, 3360, 855, 375}},
-    {"Command2", "打印", {6360, 3360, 855, 375}},
-    {"Command3", "结束", {7560, 3360, 855, 375}},
+    {FocusControl::Command1, "计算", {5160, 3360, 855, 375}},
+    {FocusControl::Command2, "打印", {6360, 3360, 855, 375}},
+    {FocusControl::Command3, "结束", {7560, 3360, 855, 375}},
 }};
 
-// The controls Tab visits, in order, by object name; disabled ones are passed over.
-inline constexpr std::array<std::string_view, 22> kTabOrder = {
-    "Text1_10", "Text1_9",  "Text1_8",  "Text1_7",  "Text1_6",  "Text1_5",  "Text1_4",  "Text1_3",
-    "Text1_2",  "Text1_1",  "Text1_0",  "Text1_13", "Text1_12", "Text1_11", "Command1", "Text2_0",
-    "Text2_1",  "Command2", "Command3", "Text2_2",  "Picture1", "Text1_14",
-};
+// The controls Tab visits, in order; disabled ones are passed over.
+inline constexpr std::array<TabStop, 22> kTabOrder = {{
+    FieldRef::N1,
+    FieldRef::I0,
+    FieldRef::B,
+    FieldRef::F,
+    FieldRef::VIN,
+    FieldRef::G,
+    FieldRef::AE,
+    FieldRef::LE,
+    FieldRef::HT,
+    FieldRef::ID,
+    FieldRef::OD,
+    FieldRef::IT,
+    FieldRef::VT,
+    FieldRef::NT,
+    FocusControl::Command1,
+    FieldRef::PFE,
+    FieldRef::PU,
+    FocusControl::Command2,
+    FocusControl::Command3,
+    FieldRef::PMAX,
+    FocusControl::Picture1,
+    FieldRef::LMIN,
+}};
 
 }  // namespace ringcore::ui

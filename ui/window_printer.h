@@ -19,7 +19,8 @@ class WindowPrinter {
 
   static std::unique_ptr<QPrinter> OpenDefaultPrinter(QString& whyNot);
 
-  explicit WindowPrinter(PrinterSource source = OpenDefaultPrinter) : m_source(std::move(source)) {}
+  WindowPrinter() : m_source(OpenDefaultPrinter) {}
+  explicit WindowPrinter(PrinterSource source) : m_source(std::move(source)) {}
 
   // The window at its size on screen (96 dpi), shrunk where it would not fit the
   // printable area, centred at the top of the page. On failure, says why in `whyNot`.

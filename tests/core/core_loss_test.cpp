@@ -27,32 +27,44 @@ class CoreLossTest : public testing::EngineTest {
   }
 };
 
-TEST_F(CoreLossTest, WorkedExample) {
-  EnterWorkedCore(u"50");
+// The worked core with two targets: one above the magnetising component, and one below
+// it, where the absolute value under the root keeps the allowable loss real. The
+// no-load current computed back from the written unit loss comes close to the target
+// only in the first case.
+struct WorkedCase {
+  const char* name;
+  std::u16string_view i0;
+  std::string_view pfa, advised, pfeAfterNoLoad, i0AfterNoLoad;
+};
+
+void PrintTo(const WorkedCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class WorkedCoreLossTest : public CoreLossTest, public ::testing::WithParamInterface<WorkedCase> {};
+
+TEST_P(WorkedCoreLossTest, AssessesThenComputesTheNoLoadCurrentBack) {
+  const WorkedCase& c = GetParam();
+  EnterWorkedCore(c.i0);
   AssessCoreLoss(fields, sink);
-  EXPECT_EQ(Text(PFA), "9.456");
+  EXPECT_EQ(Text(PFA), c.pfa);
   ASSERT_EQ(sink.messages.size(), 1u);
-  EXPECT_EQ(sink.messages[0].prompt, Prompt("5.892"));
+  EXPECT_EQ(sink.messages[0].prompt, Prompt(c.advised));
   EXPECT_EQ(sink.messages[0].title, kTitle);
-  EXPECT_EQ(Text(PU), "5.892");
-  EXPECT_EQ(Text(PFE), "9.456");
+  EXPECT_EQ(Text(PU), c.advised);
+  EXPECT_EQ(Text(PFE), c.pfa);  // the allowable loss, in general form
 
   ComputeNoLoadCurrent(fields);
-  EXPECT_EQ(Text(PFE), "9.457");
-  EXPECT_EQ(Text(I0), "50.002");
+  EXPECT_EQ(Text(PFE), c.pfeAfterNoLoad);
+  EXPECT_EQ(Text(I0), c.i0AfterNoLoad);
 }
 
-TEST_F(CoreLossTest, TargetBelowMagnetisingComponentUsesTheAbsoluteValue) {
-  EnterWorkedCore(u"10");
-  AssessCoreLoss(fields, sink);
-  EXPECT_EQ(Text(PFA), "5.171");
-  ASSERT_EQ(sink.messages.size(), 1u);
-  EXPECT_EQ(sink.messages[0].prompt, Prompt("3.222"));
-  EXPECT_EQ(Text(PU), "3.222");
-  EXPECT_EQ(Text(PFE), "5.171");
-  ComputeNoLoadCurrent(fields);
-  EXPECT_EQ(Text(I0), "34.711");
-}
+INSTANTIATE_TEST_SUITE_P(Cases, WorkedCoreLossTest,
+                         ::testing::Values(WorkedCase{"Target50mA", u"50", "9.456", "5.892",
+                                                      "9.457", "50.002"},
+                                           WorkedCase{"TargetBelowMagnetisingComponent", u"10",
+                                                      "5.171", "3.222", "5.171", "34.711"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CoreLossTest, ZeroWeightShowsNoMessageAndKeepsUnitLoss) {
   EnterWorkedCore(u"50");

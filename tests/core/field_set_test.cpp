@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -55,46 +57,49 @@ TEST_F(FieldSetTest, FixedStatesFollowTheMap) {
   EXPECT_TRUE(FieldSet::IsVisible(FieldRef::LMIN));
 }
 
-TEST_F(FieldSetTest, EqualTextRaisesNothing) {
-  fields.SetText(FieldRef::VIN, u"220");
-  fields.SetText(FieldRef::N1, u"");
-  fields.SetText(FieldRef::PFA, u"Text10");
-  EXPECT_TRUE(log.empty());
+// The write rule on a bare field set: a write that changes the text notifies
+// StateUpdated, then, for a Text1 element only, raises Change with its index; a write
+// of the stored text raises nothing. Texts are compared exactly.
+struct WriteCase {
+  const char* name;
+  std::vector<std::pair<FieldRef, std::u16string_view>> writes;
+  std::vector<std::string> log;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* out) {
+  *out << c.name;
 }
 
-TEST_F(FieldSetTest, ComparesExactly) {
-  fields.SetText(FieldRef::PFA, u"text10");
-  fields.SetText(FieldRef::VIN, u"220 ");
-  EXPECT_EQ(log, (std::vector<std::string>{"Updated PFA", "Updated VIN", "Change 6"}));
-}
+class WriteRuleTest : public FieldSetTest, public ::testing::WithParamInterface<WriteCase> {};
 
-TEST_F(FieldSetTest, Text1WritesRaiseChangeAfterStateUpdated) {
-  fields.SetText(FieldRef::N1, u"749TS");
-  fields.SetText(FieldRef::N1, u"");
-  fields.SetText(FieldRef::VT, u"1V");
-  fields.SetText(FieldRef::IT, u"1A");
-  fields.SetText(FieldRef::LMIN, u"1");
-  EXPECT_EQ(log, (std::vector<std::string>{"Updated N1", "Change 10", "Updated N1", "Change 10",
-                                           "Updated VT", "Change 12", "Updated IT", "Change 13",
-                                           "Updated LMIN", "Change 14"}));
-}
-
-TEST_F(FieldSetTest, Text2AndHiddenWritesRaiseNoChange) {
-  for (FieldRef ref :
-       {FieldRef::PFE, FieldRef::PU, FieldRef::PMAX, FieldRef::VPT, FieldRef::ATW, FieldRef::PFA}) {
-    fields.SetText(ref, u"9");
+TEST_P(WriteRuleTest, NotifiesInOrder) {
+  for (const auto& [ref, text] : GetParam().writes) {
+    fields.SetText(ref, text);
   }
-  EXPECT_EQ(log, (std::vector<std::string>{"Updated PFE", "Updated PU", "Updated PMAX",
-                                           "Updated VPT", "Updated ATW", "Updated PFA"}));
+  EXPECT_EQ(log, GetParam().log);
 }
 
-TEST_F(FieldSetTest, EachKeystrokeRaisesItsOwnChange) {
-  fields.SetText(FieldRef::OD, u"1");
-  fields.SetText(FieldRef::OD, u"10");
-  fields.SetText(FieldRef::OD, u"100");
-  EXPECT_EQ(log, (std::vector<std::string>{"Updated OD", "Change 0", "Updated OD", "Change 0",
-                                           "Updated OD", "Change 0"}));
-}
+using enum FieldRef;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteRuleTest,
+    ::testing::Values(
+        WriteCase{"EqualTextRaisesNothing", {{VIN, u"220"}, {N1, u""}, {PFA, u"Text10"}}, {}},
+        WriteCase{"ComparesExactly",
+                  {{PFA, u"text10"}, {VIN, u"220 "}},
+                  {"Updated PFA", "Updated VIN", "Change 6"}},
+        WriteCase{"DisabledText1WritesRaiseChange",
+                  {{N1, u"749TS"}, {N1, u""}, {VT, u"1V"}, {IT, u"1A"}, {LMIN, u"1"}},
+                  {"Updated N1", "Change 10", "Updated N1", "Change 10", "Updated VT", "Change 12",
+                   "Updated IT", "Change 13", "Updated LMIN", "Change 14"}},
+        WriteCase{"Text2AndHiddenWritesRaiseNoChange",
+                  {{PFE, u"9"}, {PU, u"9"}, {PMAX, u"9"}, {VPT, u"9"}, {ATW, u"9"}, {PFA, u"9"}},
+                  {"Updated PFE", "Updated PU", "Updated PMAX", "Updated VPT", "Updated ATW",
+                   "Updated PFA"}},
+        WriteCase{"EachKeystrokeRaisesItsOwnChange",
+                  {{OD, u"1"}, {OD, u"10"}, {OD, u"100"}},
+                  {"Updated OD", "Change 0", "Updated OD", "Change 0", "Updated OD", "Change 0"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FieldSetNestingTest, HandlerWritingItsOwnElementGetsNestedChange) {
   FieldSet fields;

@@ -25,7 +25,9 @@ TEST_F(KeySequenceTest, EnterSequenceWorkedExampleTwice) {
 
   RunEnterSequence(fields, sink);
   EXPECT_EQ(sink.messages.size(), 2u);
-  EXPECT_EQ(Text(PFE), "9.456");  // VT and IT kept their texts: step 4's text stays
+  // VT and IT kept their texts, so no RecomputeCore ran after the total core loss was
+  // written from the allowable loss: that text stays.
+  EXPECT_EQ(Text(PFE), "9.456");
 }
 
 TEST_F(KeySequenceTest, EnterSequenceWithoutCore) {
@@ -37,7 +39,7 @@ TEST_F(KeySequenceTest, EnterSequenceWithoutCore) {
   EXPECT_EQ(Text(PU), "1.66");
   EXPECT_EQ(Text(VT), "");
   EXPECT_EQ(Text(IT), "0.000A");
-  EXPECT_EQ(Text(PFE), "0.000");  // step 4 wrote 0, the IT write recomputed it
+  EXPECT_EQ(Text(PFE), "0.000");  // written "0" from PFA, then recomputed by the IT write
   EXPECT_TRUE(fields.GetEnabled(Button::Print));
 }
 
@@ -53,9 +55,15 @@ TEST_F(KeySequenceTest, EnterSequenceWithoutTarget) {
   EXPECT_EQ(Text(IT), "0.000A");
 }
 
+// Right after start, and again once a core has been typed: N1 is empty, so the B != 0
+// guard lets 220 / 0 through, and that quotient is not written.
 TEST_F(KeySequenceTest, TestCoilUpdateWithoutPrimaryTurns) {
   RunTestCoilUpdate(fields);
-  EXPECT_EQ(Text(VT), "");  // N1 empty: 220 / 0 is not written
+  EXPECT_EQ(Text(VT), "");
+  EXPECT_EQ(Text(IT), "0.000A");
+  Type({{OD, u"100"}, {ID, u"60"}, {HT, u"40"}});
+  RunTestCoilUpdate(fields);
+  EXPECT_EQ(Text(VT), "");
   EXPECT_EQ(Text(IT), "0.000A");
   EXPECT_FALSE(fields.GetEnabled(Button::Print));
 }

@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 
+#include "printable.h"
+
 namespace ringcore {
 namespace {
 
@@ -19,18 +21,8 @@ struct ReadCase {
   std::optional<double> strict;  // ReadStrict; nothing when it fails
 };
 
-// Names a case by its text in failure messages and test lists (ASCII shown, others as ?).
-template <typename Char>
-std::string Shown(std::basic_string_view<Char> text) {
-  std::string out;
-  for (const Char c : text.substr(0, 40)) {
-    out += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
-  }
-  return out;
-}
-
 void PrintTo(const ReadCase& c, std::ostream* out) {
-  *out << '"' << Shown(c.text) << '"';
+  *out << '"' << testing::Printable(c.text) << '"';
 }
 
 class ReadTest : public ::testing::TestWithParam<ReadCase> {};
@@ -38,6 +30,10 @@ class ReadTest : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(ReadTest, ReadsLeadingNumberAndStrictWhole) {
   const ReadCase& c = GetParam();
   EXPECT_EQ(ReadNumber(c.text), c.number);
+  // The general scan alone reads every text alike, to the bit (the sign of zero too).
+  EXPECT_EQ(std::signbit(ReadNumberByScan(c.text)), std::signbit(ReadNumber(c.text)));
+  EXPECT_EQ(ReadNumberByScan(c.text), c.number);
+  EXPECT_EQ(ReadStrictByScan(c.text), ReadStrict(c.text));
   const std::optional<double> strict = ReadStrict(c.text);
   EXPECT_EQ(strict.has_value(), c.strict.has_value());
   if (strict && c.strict) {
@@ -63,10 +59,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{u"2.5E-3", 0.0025, 0.0025}, ReadCase{u"1e+16", 1e16, 1e16},
                       ReadCase{u"-", 0, {}}, ReadCase{u".", 0, {}}, ReadCase{u"-.", 0, {}},
                       ReadCase{u"1e", 1, {}}, ReadCase{u"1E+", 1, {}}, ReadCase{u"1E-x", 1, {}},
-                      ReadCase{u"1 e - 5", 1e-5, {}}, ReadCase{u"\t7\n", 7, 7},
+                      ReadCase{u"1 e - 5", 1e-5, {}}, ReadCase{u"\t7\n", 7, {}},
                       ReadCase{u"1.74", 1.74, 1.74}, ReadCase{u"  1.74  ", 1.74, 1.74},
                       ReadCase{u"1.74T", 1.74, {}}, ReadCase{u"   ", 0, {}},
                       ReadCase{u"- 3", -3, {}}, ReadCase{u"-0", 0, 0}));
+
+// ReadStrict trims the blank (space) alone: a tab or line feed at either end is no part
+// of a number, though ReadNumber passes over both.
+INSTANTIATE_TEST_SUITE_P(
+    StrictTrim, ReadTest,
+    ::testing::Values(ReadCase{u"\t1.74", 1.74, {}}, ReadCase{u"1.74\t", 1.74, {}},
+                      ReadCase{u"\n1.74", 1.74, {}}, ReadCase{u"1.74\n", 1.74, {}},
+                      ReadCase{u" \t1.74 ", 1.74, {}}, ReadCase{u" 1.74 \n", 1.74, {}},
+                      ReadCase{u" 1.74", 1.74, 1.74}, ReadCase{u"1.74 ", 1.74, 1.74},
+                      ReadCase{u"1\t.74", 1.74, {}}));
 
 INSTANTIATE_TEST_SUITE_P(
     UserOnlyForms, ReadTest,

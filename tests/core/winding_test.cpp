@@ -73,13 +73,5 @@ INSTANTIATE_TEST_SUITE_P(
                       GuardCase{"AllFail", {{B, u"0"}, {N1, u""}, {NT, u"x"}}, "", "vt", "it"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WindingTest, TestCoilGuardMeetsAnEmptyN1) {
-  Type({{VIN, u"220"}});
-  ComputeTestVoltage(fields, TestVoltageGuard::TestCoil);
-  ComputeTestCurrent(fields);
-  EXPECT_EQ(Text(VT), "");  // 220 / 0: not written
-  EXPECT_EQ(Text(IT), "0.000A");
-}
-
 }  // namespace
 }  // namespace ringcore

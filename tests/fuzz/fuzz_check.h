@@ -6,24 +6,11 @@
 #include <string_view>
 #include <type_traits>
 
+#include "printable.h"
+
 namespace ringcore::fuzz {
 
-// A text for the failure message: ASCII as is, every other UTF-16 unit as \uXXXX.
-template <typename Char>
-std::string Printable(std::basic_string_view<Char> text) {
-  std::string out;
-  for (const Char c : text) {
-    const auto unit = static_cast<unsigned>(static_cast<std::make_unsigned_t<Char>>(c));
-    if (unit >= 0x20 && unit < 0x7F) {
-      out += static_cast<char>(unit);
-    } else {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04X", unit);
-      out += escape;
-    }
-  }
-  return out;
-}
+using testing::Printable;
 
 // Ends the run; libFuzzer then keeps the input as a reproducer.
 [[noreturn]] inline void Fail(std::string_view what, std::string_view detail = {}) {

@@ -34,11 +34,6 @@ constexpr Pattern kPatterns[] = {Pattern::Whole, Pattern::Tenths, Pattern::Hundr
 constexpr int kExactDecimals = 1074;
 constexpr int kExactSignificant = 767;
 
-template <typename Char>
-constexpr bool IsBlank(Char c) {
-  return c == Char(' ') || c == Char('\t') || c == Char('\n');
-}
-
 constexpr bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -62,6 +57,21 @@ double Nearest(std::string_view text) {
   return 0.0;
 }
 
+bool SameBits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The reads take a shortcut for short plain numbers; the general scan alone must give
+// the same double, bit for bit, on every text.
+void CheckShortcut(std::u16string_view text) {
+  Check(SameBits(ReadNumber(text), ReadNumberByScan(text)),
+        "ReadNumber's shortcut and the general scan disagree", text);
+  const std::optional<double> strict = ReadStrict(text);
+  const std::optional<double> scanned = ReadStrictByScan(text);
+  Check(strict.has_value() == scanned.has_value() && (!strict || SameBits(*strict, *scanned)),
+        "ReadStrict's shortcut and the general scan disagree", text);
+}
+
 template <typename Char>
 void CheckReaders(std::basic_string_view<Char> text) {
   const double number = ReadNumber(text);
@@ -71,12 +81,14 @@ void CheckReaders(std::basic_string_view<Char> text) {
     return;
   }
   Check(*strict == number, "ReadStrict and ReadNumber disagree", text);
-  // A text that ReadStrict takes is one decimal number between blanks: ASCII only.
+  // A text that ReadStrict takes is one decimal number between spaces: ASCII only, and
+  // no tab or line feed anywhere.
   std::string plain;
   for (const Char c : text) {
     const auto unit = static_cast<std::make_unsigned_t<Char>>(c);
-    Check(unit > 0 && unit < 0x80, "ReadStrict took a text that is not ASCII", text);
-    if (!IsBlank(c) && !(plain.empty() && c == Char('+'))) {
+    Check(unit >= 0x20 && unit < 0x80,
+          "ReadStrict took a text with a control character or beyond ASCII", text);
+    if (c != Char(' ') && !(plain.empty() && c == Char('+'))) {
       plain += static_cast<char>(c);
     }
   }
@@ -278,6 +290,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wide[i] = static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8);
   }
   CheckReaders(std::u16string_view(wide));
+  CheckShortcut(std::u16string_view(wide));
+  // The narrow text widened unit by unit, so that plain numbers (the shortcut's case)
+  // come up far more often than among byte pairs.
+  const std::u16string widened(text.begin(), text.end());
+  CheckShortcut(widened);
 
   CheckFormats(ringcore::ReadNumber(text));
   if (size >= sizeof(double)) {

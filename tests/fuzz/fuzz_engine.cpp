@@ -1,8 +1,7 @@
 // Fuzzes the engine as the window drives it: a fresh field set, RecomputeCore on every
 // Change, and a list of events decoded from the input, one a line:
-//   I   Enter in I0: RunEnterSequence, once Calculate is enabled
-//   N   Enter in NT: RunTestCoilUpdate
-//   P   Enter in PU: ComputeNoLoadCurrent
+//   I   Enter in I0, N Enter in NT, P Enter in PU: answered by the key rules, as the
+//       window answers them (RunEnterSequence once Calculate is enabled, and so on)
 //   C   a click on Calculate, once enabled: RunCalculate
 //   s followed by a text, for any other first byte s: the text put into the editable field
 //       number (s - 'a') modulo their count, in field map order: a OD, b ID, c HT, d LE,
@@ -19,9 +18,10 @@
 #include <variant>
 #include <vector>
 
+#include "calc/advice_message.h"
 #include "calc/core_geometry.h"
-#include "calc/core_loss.h"
-#include "calc/key_sequences.h"
+#include "calc/engine.h"
+#include "calc/key_rules.h"
 #include "calc/message_sink.h"
 #include "calc/winding.h"
 #include "fuzz_check.h"
@@ -34,13 +34,11 @@ namespace {
 
 using enum FieldRef;
 
-constexpr std::u16string_view kAdviceTitle = u"环形铁芯材质判断";
-constexpr std::u16string_view kAdviceLead = u"在当前的初级空载电流指标情形下您需要选取铁损小于";
-constexpr std::u16string_view kAdviceTail = u"W/Kg 的铁芯材料";
-
 // A write raises a nested RecomputeCore for each Text1 result that changes in turn (LE,
-// AE, G, LMIN), so a handful of levels is the most that ever occurs.
-constexpr int kMaxDepth = 16;
+// AE, G, LMIN), and the Enter sequence writes four Text1 fields, so a few dozen Change
+// notifications are the most that one event ever causes; nesting that did not end
+// would exceed any bound.
+constexpr int kMaxChangesPerEvent = 64;
 
 constexpr std::uint8_t kEscape = 0x01;
 
@@ -91,18 +89,21 @@ struct Snapshot {
   bool operator==(const Snapshot&) const = default;
 };
 
-// A field set wired as at start-up, with a depth count around RecomputeCore and a record
-// of who wrote each field last.
+// The engine as the program starts it, with a count of the Change notifications of each
+// event and a record of who wrote each field last.
 class Session {
  public:
   Session() {
-    m_fields.SubscribeChange([this](int) { Recompute(); });
+    m_fields.SubscribeChange([this](int) {
+      Check(++m_changes <= kMaxChangesPerEvent, "nested runs of RecomputeCore do not end");
+    });
     m_fields.SubscribeStateUpdated([this](StateItem item) { OnStateUpdated(item); });
   }
 
   void Type(FieldRef ref, std::u16string_view text) {
     const bool changes = m_fields.GetText(ref) != text;
     m_typed = ref;
+    m_changes = 0;
     m_fields.SetText(ref, text);
     m_typed.reset();
     CheckWrittenTexts();
@@ -115,20 +116,11 @@ class Session {
     }
   }
 
-  void EnterInI0() {
-    if (m_fields.GetEnabled(Button::Calculate)) {
-      RunEnterSequence(m_fields, m_sink);
-    }
-    CheckWrittenTexts();
-  }
-
-  void EnterInNt() {
-    RunTestCoilUpdate(m_fields);
-    CheckWrittenTexts();
-  }
-
-  void EnterInPu() {
-    ComputeNoLoadCurrent(m_fields);
+  // Enter in a field, answered as the window answers it: by the key rules.
+  void PressEnter(FieldRef field) {
+    m_changes = 0;
+    const KeyResponse response = RespondToKey(m_fields, field, kEnterKeyCode);
+    RunKeyAction(response.action, m_fields, m_sink);
     CheckWrittenTexts();
   }
 
@@ -136,6 +128,7 @@ class Session {
     if (!m_fields.GetEnabled(Button::Calculate)) {
       return;
     }
+    m_changes = 0;
     RunCalculate(m_fields);
     CheckWrittenTexts();
     const Snapshot once = Take();
@@ -144,13 +137,6 @@ class Session {
   }
 
  private:
-  void Recompute() {
-    ++m_depth;
-    Check(m_depth <= kMaxDepth, "nested runs of RecomputeCore do not end");
-    RecomputeCore(m_fields);
-    --m_depth;
-  }
-
   void OnStateUpdated(StateItem item) {
     if (const auto* button = std::get_if<Button>(&item)) {
       // Notified only on a change, and both start disabled: a notice that leaves a button
@@ -202,11 +188,12 @@ class Session {
     }
   }
 
-  FieldSet m_fields;
+  Engine m_engine;
+  FieldSet& m_fields = m_engine.Fields();
   CheckingSink m_sink;
   std::array<Writer, kFieldCount> m_writer{};
   std::optional<FieldRef> m_typed;
-  int m_depth = 0;
+  int m_changes = 0;
 };
 
 // Reads the events of one input in turn.
@@ -257,15 +244,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case 'I':
         events.Text();
-        session.EnterInI0();
+        session.PressEnter(ringcore::FieldRef::I0);
         break;
       case 'N':
         events.Text();
-        session.EnterInNt();
+        session.PressEnter(ringcore::FieldRef::NT);
         break;
       case 'P':
         events.Text();
-        session.EnterInPu();
+        session.PressEnter(ringcore::FieldRef::PU);
         break;
       case 'C':
         events.Text();

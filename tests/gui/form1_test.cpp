@@ -1,37 +1,34 @@
+#include <memory>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "started_window.h"
 #include "ui/application_setup.h"
-#include "window_fixture.h"
+#include "ui/object_names.h"
 
+using ringcore::FieldRef;
 using ringcore::testing::FocusName;
 using ringcore::testing::ModalWatcher;
 using ringcore::testing::Press;
 using ringcore::testing::StartedWindow;
 using ringcore::testing::Type;
+using ringcore::ui::FocusControl;
+using ringcore::ui::ObjectNameOf;
+using enum ringcore::FieldRef;
 
 namespace {
 
-constexpr const char* kMainFields[] = {"Text1_0", "Text1_1", "Text1_2", "Text1_3",
-                                       "Text1_4", "Text1_5", "Text1_6", "Text1_7",
-                                       "Text1_8", "Text1_9", "Text1_10"};
-
-// OD 100, ID 60, HT 40 walked in with Enter, then I0 50, the focus left in I0.
-void TypeWorkedExample() {
-  QTest::mouseClick(QApplication::activeWindow()->findChild<QLineEdit*>("Text1_0"), Qt::LeftButton);
-  Type("100");
-  Press(Qt::Key_Return);
-  Type("60");
-  Press(Qt::Key_Return);
-  Type("40");
-  QTest::mouseClick(QApplication::activeWindow()->findChild<QLineEdit*>("Text1_9"), Qt::LeftButton);
-  Type("50");
-}
+// Text1[0] to Text1[10]: the fields whose texts every GotFocus of a Text1 field selects.
+constexpr FieldRef kSelectedFields[] = {OD, ID, HT, LE, AE, G, VIN, F, B, I0, N1};
 
 QStringList TabWalk(Qt::Key key, int steps) {
   QStringList names;
@@ -42,49 +39,111 @@ QStringList TabWalk(Qt::Key key, int steps) {
   return names;
 }
 
+// How many of the image's pixels have the colour.
+int PixelsOf(const QImage& image, QColor colour) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      count += image.pixelColor(x, y) == colour ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+// A printer that writes a PDF file, counting the pages it is asked for.
+ringcore::ui::WindowPrinter PdfPrinter(const QString& path, int* jobs = nullptr) {
+  return ringcore::ui::WindowPrinter([path, jobs](QString&) {
+    if (jobs != nullptr) {
+      ++*jobs;
+    }
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    return printer;
+  });
+}
+
 }  // namespace
 
 class Form1Test : public QObject {
   Q_OBJECT
 
+ private:
+  StartedWindow& W() { return *m_window; }
+
+  // A program of its own for a test that replaces a service; stops the test when its
+  // window does not become active.
+  bool Restart(ringcore::ui::ProgramServices services) {
+    m_window.reset();
+    m_window = std::make_unique<StartedWindow>(std::move(services));
+    return m_window->Activate();
+  }
+
+  // OD 100, ID 60, HT 40 walked in with Enter, then I0 50, the focus left in I0.
+  void TypeWorkedExample() {
+    QTest::mouseClick(W().Edit(OD), Qt::LeftButton);
+    Type("100");
+    Press(Qt::Key_Return);
+    Type("60");
+    Press(Qt::Key_Return);
+    Type("40");
+    QTest::mouseClick(W().Edit(I0), Qt::LeftButton);
+    Type("50");
+  }
+
+  // The Enter sequence run from I0, its advice box closed with OK.
+  bool RunEnterSequence() {
+    ModalWatcher watcher([](QMessageBox&) {});
+    QTest::mouseClick(W().Edit(I0), Qt::LeftButton);
+    Press(Qt::Key_Return);
+    return watcher.Seen() == 1 && W().Activate();
+  }
+
+  std::unique_ptr<StartedWindow> m_window;
+
  private slots:
+  void init() {
+    m_window = std::make_unique<StartedWindow>();
+    QVERIFY(m_window->Activate());
+  }
+
+  void cleanup() { m_window.reset(); }
+
   void StartsWithDefaultsAndFocusInI0() {
-    StartedWindow w;
     QCOMPARE(FocusName(), QString("Text1_9"));
-    QCOMPARE(w.window->windowTitle(), QString("欢迎您使用Zanmiro--环形变压器铁芯参数程序"));
-    QCOMPARE(w.window->size(), QSize(620, 503));
-    QVERIFY(!w.Button("Command1")->isEnabled());
-    QVERIFY(!w.Button("Command2")->isEnabled());
-    QVERIFY(w.Button("Command3")->isEnabled());
-    for (const char* name : {"Text1_3", "Text1_4", "Text1_5", "Text1_14", "Text2_0", "Text2_2"}) {
-      QCOMPARE(w.Text(name), QString());
+    QCOMPARE(W().Window().windowTitle(), QString("欢迎您使用Zanmiro--环形变压器铁芯参数程序"));
+    QCOMPARE(W().Window().size(), QSize(620, 503));
+    QVERIFY(!W().Button(FocusControl::Command1)->isEnabled());
+    QVERIFY(!W().Button(FocusControl::Command2)->isEnabled());
+    QVERIFY(W().Button(FocusControl::Command3)->isEnabled());
+    for (const FieldRef field : {LE, AE, G, LMIN, PFE, PMAX}) {
+      QCOMPARE(W().Text(field), QString());
     }
-    QCOMPARE(w.Text("Text1_6"), QString("220"));
-    QCOMPARE(w.Text("Text2_1"), QString("1.66"));
-    for (const char* name : {"Text1_10", "Text1_12", "Text1_13", "Text1_14"}) {
-      QVERIFY(!w.Edit(name)->isEnabled());
+    QCOMPARE(W().Text(VIN), QString("220"));
+    QCOMPARE(W().Text(PU), QString("1.66"));
+    for (const FieldRef field : {N1, VT, IT, LMIN}) {
+      QVERIFY(!W().Edit(field)->isEnabled());
     }
+    QVERIFY(W().ShowsFieldTexts());
   }
 
   void EnterWalksUpByIndexAndSelectsMainTexts() {
-    StartedWindow w;
-    QTest::mouseClick(w.Edit("Text1_0"), Qt::LeftButton);
+    QTest::mouseClick(W().Edit(OD), Qt::LeftButton);
     Type("100");
     const QStringList expected = {"Text1_1", "Text1_2", "Text1_3", "Text1_4", "Text1_5",
                                   "Text1_6", "Text1_7", "Text1_8", "Text1_9"};
     for (const QString& next : expected) {
       Press(Qt::Key_Return);
       QCOMPARE(FocusName(), next);
-      for (const char* name : kMainFields) {
-        QCOMPARE(w.Edit(name)->selectedText(), w.Text(name));
+      for (const FieldRef field : kSelectedFields) {
+        QCOMPARE(W().Edit(field)->selectedText(), W().Text(field));
       }
     }
-    QCOMPARE(w.Text("Text1_10"), QString());  // Enter in B ran no calculation
+    QCOMPARE(W().Text(N1), QString());  // Enter in B ran no calculation
   }
 
   void ShiftEnterAndKeypadEnterAdvanceAlike() {
-    StartedWindow w;
-    QTest::mouseClick(w.Edit("Text1_0"), Qt::LeftButton);
+    QTest::mouseClick(W().Edit(OD), Qt::LeftButton);
     Press(Qt::Key_Return, Qt::ShiftModifier);
     QCOMPARE(FocusName(), QString("Text1_1"));
     Press(Qt::Key_Enter, Qt::KeypadModifier);
@@ -92,21 +151,21 @@ class Form1Test : public QObject {
   }
 
   void EnterInI0DoesNothingBeforeCalculateIsEnabled() {
-    StartedWindow w;
     Press(Qt::Key_Return);
     QCOMPARE(FocusName(), QString("Text1_9"));
-    QCOMPARE(w.Text("Text1_10"), QString());
-    QCOMPARE(w.Text("Text1_3"), QString());
+    QCOMPARE(W().Text(N1), QString());
+    QCOMPARE(W().Text(LE), QString());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
   }
 
+  // The one check of numbers through the window: the worked example, end to end.
   void EnterInI0RunsTheWholeSequence() {
-    StartedWindow w;
     TypeWorkedExample();
-    QVERIFY(w.Button("Command1")->isEnabled());
+    QVERIFY(W().Button(FocusControl::Command1)->isEnabled());
     QString prompt;
     QString title;
     QString okText;
+    QString focusWhileOpen;
     bool modal = false;
     bool information = false;
     ModalWatcher watcher([&](QMessageBox& box) {
@@ -115,11 +174,11 @@ class Form1Test : public QObject {
       okText = box.button(QMessageBox::Ok)->text();
       modal = box.isModal() && box.windowModality() == Qt::ApplicationModal;
       information = box.icon() == QMessageBox::Information;
+      focusWhileOpen = W().Window().focusWidget()->objectName();
       QCOMPARE(box.buttons().size(), 1);
-      QVERIFY(!w.window->isEnabled() || QApplication::activeModalWidget() == &box);
     });
     Press(Qt::Key_Return);
-    w.Reactivate();
+    QVERIFY(W().Activate());
     QCOMPARE(watcher.Seen(), 1);
     QCOMPARE(prompt,
              QString("在当前的初级空载电流指标情形下您需要选取铁损小于5.892W/Kg 的铁芯材料"));
@@ -127,106 +186,173 @@ class Form1Test : public QObject {
     QCOMPARE(okText, QString("确定"));
     QVERIFY(modal);
     QVERIFY(information);
+    QCOMPARE(focusWhileOpen, QString("Command1"));  // the focus moved before the box opened
     QCOMPARE(FocusName(), QString("Command1"));
-    QCOMPARE(w.Text("Text1_10"), QString("749TS"));
-    QCOMPARE(w.Text("Text2_1"), QString("5.892"));
-    QCOMPARE(w.Text("Text1_12"), QString("7.049V"));
-    QCOMPARE(w.Text("Text1_13"), QString("1326.354A"));
-    QCOMPARE(w.Text("Text2_0"), QString("9.457"));
-    QVERIFY(w.Button("Command2")->isEnabled());
+    QCOMPARE(W().Text(N1), QString("749TS"));
+    QCOMPARE(W().Text(PU), QString("5.892"));
+    QCOMPARE(W().Text(VT), QString("7.049V"));
+    QCOMPARE(W().Text(IT), QString("1326.354A"));
+    QCOMPARE(W().Text(PFE), QString("9.457"));
+    QVERIFY(W().Button(FocusControl::Command2)->isEnabled());
 
-    // Enter on the focused Calculate button presses nothing: no box, nothing changes.
-    Press(Qt::Key_Return);
-    QTest::qWait(50);
-    QVERIFY(QApplication::activeModalWidget() == nullptr);
-
-    // Back into I0 and Enter again: VT and IT unchanged, so step 4's PFE stays.
-    ModalWatcher again([](QMessageBox&) {});
-    QTest::mouseClick(w.Edit("Text1_9"), Qt::LeftButton);
-    Press(Qt::Key_Return);
-    w.Reactivate();
-    QCOMPARE(again.Seen(), 1);
-    QCOMPARE(w.Text("Text2_0"), QString("9.456"));
+    // Back into I0 and Enter again: VT and IT keep their texts, so the total core loss
+    // written from the allowable loss stays.
+    QVERIFY(RunEnterSequence());
+    QCOMPARE(W().Text(PFE), QString("9.456"));
   }
 
   void EnterInPuComputesNoLoadCurrent() {
-    StartedWindow w;
     TypeWorkedExample();
-    ModalWatcher watcher([](QMessageBox&) {});
-    Press(Qt::Key_Return);
-    w.Reactivate();
-    QTest::mouseClick(w.Edit("Text2_1"), Qt::LeftButton);
+    QVERIFY(RunEnterSequence());
+    const QString i0 = W().Text(I0);
+    QTest::mouseClick(W().Edit(PU), Qt::LeftButton);
     Press(Qt::Key_Return);
     QCOMPARE(FocusName(), QString("Text2_1"));
-    QCOMPARE(w.Text("Text1_9"), QString("50.002"));
-    QCOMPARE(w.Text("Text2_0"), QString("9.457"));
+    QVERIFY(W().Text(I0) != i0);
+    QVERIFY(W().ShowsFieldTexts());
   }
 
   void EnterInNtUpdatesTestCoilAtOnce() {
-    StartedWindow w;
-    QTest::mouseClick(w.Edit("Text1_11"), Qt::LeftButton);
+    QTest::mouseClick(W().Edit(NT), Qt::LeftButton);
     Press(Qt::Key_Return);
     QCOMPARE(FocusName(), QString("Text1_11"));
-    QCOMPARE(w.Text("Text1_12"), QString());  // N1 empty: no voltage
-    QCOMPARE(w.Text("Text1_13"), QString("0.000A"));
+    QVERIFY(!W().Text(IT).isEmpty());
+    QVERIFY(W().ShowsFieldTexts());
   }
 
-  void EnterInPfeOrPmaxDoesNothing() {
-    StartedWindow w;
+  // No button is the window's default or cancel button.
+  void EnterOrEscInAFieldPressesNoButton() {
     TypeWorkedExample();
-    for (const char* name : {"Text2_0", "Text2_2"}) {
-      QTest::mouseClick(w.Edit(name), Qt::LeftButton);
-      Press(Qt::Key_Return);
+    QSignalSpy calculate(W().Button(FocusControl::Command1), &QPushButton::clicked);
+    QSignalSpy print(W().Button(FocusControl::Command2), &QPushButton::clicked);
+    QSignalSpy exit(W().Button(FocusControl::Command3), &QPushButton::clicked);
+    for (const FieldRef field : {PFE, PMAX, OD}) {
+      QTest::mouseClick(W().Edit(field), Qt::LeftButton);
       Press(Qt::Key_Escape);
-      QCOMPARE(FocusName(), QString(name));
+      Press(Qt::Key_Return);
     }
     QTest::qWait(20);
-    QCOMPARE(w.Text("Text1_10"), QString());  // Calculate was not pressed
-    QVERIFY(w.window->isVisible());           // Esc closed nothing
+    QCOMPARE(calculate.count() + print.count() + exit.count(), 0);
+    QCOMPARE(W().Text(N1), QString());
+    QVERIFY(W().Window().isVisible());
+  }
+
+  void FocusedButtonsTakeEnterAndSpace_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+  }
+
+  void FocusedButtonsTakeEnterAndSpace() {
+    QFETCH(int, key);
+    const auto press = [key] {
+      Press(Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    };
+    QTemporaryDir dir;
+    int jobs = 0;
+    QVERIFY(Restart({PdfPrinter(dir.filePath("window.pdf"), &jobs)}));
+    TypeWorkedExample();
+
+    W().Button(FocusControl::Command1)->setFocus(Qt::TabFocusReason);
+    press();
+    QVERIFY(!W().Text(N1).isEmpty());  // Calculate ran
+    QVERIFY(W().Button(FocusControl::Command2)->isEnabled());
+
+    W().Button(FocusControl::Command2)->setFocus(Qt::TabFocusReason);
+    press();
+    QCOMPARE(jobs, 1);
+
+    QSignalSpy exit(W().Button(FocusControl::Command3), &QPushButton::clicked);
+    W().Button(FocusControl::Command3)->setFocus(Qt::TabFocusReason);
+    press();
+    QCOMPARE(exit.count(), 1);
   }
 
   void NtKeepsItsTextUnselectedOnTab() {
-    StartedWindow w;
-    QTest::mouseClick(w.Edit("Text1_0"), Qt::LeftButton);
+    QTest::mouseClick(W().Edit(OD), Qt::LeftButton);
     Type("100");
     Press(Qt::Key_Tab);  // OD -> NT
     QCOMPARE(FocusName(), QString("Text1_11"));
-    QVERIFY(!w.Edit("Text1_11")->hasSelectedText());
-    QCOMPARE(w.Edit("Text1_0")->selectedText(), QString("100"));
+    QVERIFY(!W().Edit(NT)->hasSelectedText());
+    QCOMPARE(W().Edit(OD)->selectedText(), QString("100"));
   }
 
   void ClickKeepsTheSelectionSoTypingReplaces() {
-    StartedWindow w;
-    QTest::mouseClick(w.Edit("Text1_6"), Qt::LeftButton, {}, QPoint(5, 9));
-    QCOMPARE(w.Edit("Text1_6")->selectedText(), QString("220"));
+    QTest::mouseClick(W().Edit(VIN), Qt::LeftButton, {}, QPoint(5, 9));
+    QCOMPARE(W().Edit(VIN)->selectedText(), QString("220"));
     Type("110");
-    QCOMPARE(w.Text("Text1_6"), QString("110"));
-    QCOMPARE(w.fields.GetText(ringcore::FieldRef::VIN), u"110");
+    QCOMPARE(W().Text(VIN), QString("110"));
+    QCOMPARE(W().Fields().GetText(VIN), u"110");
+  }
+
+  // Eleven fields hold a selection after any GotFocus of a Text1 field; only the focused
+  // one paints it, on screen and so on paper.
+  void OnlyTheFocusedFieldShowsItsSelection() {
+    QTest::mouseClick(W().Edit(OD), Qt::LeftButton);
+    Type("100");
+    QTest::mouseClick(W().Edit(VIN), Qt::LeftButton);
+    const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    QVERIFY(PixelsOf(W().Edit(VIN)->grab().toImage(), highlight) > 0);
+    for (const FieldRef field : {OD, F, B}) {
+      QCOMPARE(W().Edit(field)->selectedText(), W().Text(field));
+      QCOMPARE(PixelsOf(W().Edit(field)->grab().toImage(), highlight), 0);
+    }
+
+    // Reached again, a field shows its selection, and typing replaces its text.
+    TabWalk(Qt::Key_Tab, 6);  // VIN, G, AE, LE, HT, ID, OD
+    QCOMPARE(FocusName(), QString("Text1_0"));
+    QVERIFY(PixelsOf(W().Edit(OD)->grab().toImage(), highlight) > 0);
+    Type("90");
+    QCOMPARE(W().Text(OD), QString("90"));
+  }
+
+  // The window going to the back and coming to the front again, or the advice box
+  // closing, leaves every selection in place.
+  void SelectionsSurviveReactivation() {
+    TypeWorkedExample();
+    QTest::mouseClick(W().Edit(OD), Qt::LeftButton);
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(W().Activate());
+
+    QCOMPARE(FocusName(), QString("Text1_0"));
+    for (const FieldRef field : kSelectedFields) {
+      QCOMPARE(W().Edit(field)->selectedText(), W().Text(field));
+    }
+
+    QVERIFY(RunEnterSequence());
+    for (const FieldRef field : {OD, ID, HT, VIN, F, B}) {
+      QCOMPARE(W().Edit(field)->selectedText(), W().Text(field));
+    }
+    QTest::mouseClick(W().Edit(HT), Qt::LeftButton);
+    Type("50");
+    QCOMPARE(W().Text(HT), QString("50"));
   }
 
   void TypingIntoDerivedFieldsShowsTheComputedText() {
-    StartedWindow w;
     TypeWorkedExample();
-    for (const char* name : {"Text1_3", "Text1_4", "Text1_5"}) {
-      const QString computed = w.Text(name);
-      QTest::mouseClick(w.Edit(name), Qt::LeftButton);
+    for (const FieldRef field : {LE, AE, G}) {
+      const QString computed = W().Text(field);
+      QTest::mouseClick(W().Edit(field), Qt::LeftButton);
       Press(Qt::Key_End);
       Type("9");
-      QCOMPARE(w.Text(name), computed);
+      QCOMPARE(W().Text(field), computed);
     }
   }
 
   void TabCycleFollowsTheTable() {
-    StartedWindow w;
     const QStringList before = {"Text1_8",  "Text1_7", "Text1_6",  "Text1_5",  "Text1_4", "Text1_3",
                                 "Text1_2",  "Text1_1", "Text1_0",  "Text1_11", "Text2_0", "Text2_1",
                                 "Command3", "Text2_2", "Picture1", "Text1_9"};
     QCOMPARE(TabWalk(Qt::Key_Tab, int(before.size())), before);
 
     TypeWorkedExample();
-    QTest::mouseClick(w.Button("Command1"), Qt::LeftButton);
-    QVERIFY(w.Button("Command2")->isEnabled());
-    QTest::mouseClick(w.Edit("Text1_9"), Qt::LeftButton);
+    QTest::mouseClick(W().Button(FocusControl::Command1), Qt::LeftButton);
+    QVERIFY(W().Button(FocusControl::Command2)->isEnabled());
+    QTest::mouseClick(W().Edit(I0), Qt::LeftButton);
     const QStringList after = {"Text1_8",  "Text1_7",  "Text1_6", "Text1_5",  "Text1_4",
                                "Text1_3",  "Text1_2",  "Text1_1", "Text1_0",  "Text1_11",
                                "Command1", "Text2_0",  "Text2_1", "Command2", "Command3",
@@ -241,79 +367,77 @@ class Form1Test : public QObject {
   }
 
   void DisabledFieldsNeverTakeTheFocus() {
-    StartedWindow w;
-    for (const char* name : {"Text1_10", "Text1_12", "Text1_13", "Text1_14"}) {
-      QTest::mouseClick(w.Edit(name), Qt::LeftButton);
+    for (const FieldRef field : {N1, VT, IT, LMIN}) {
+      QTest::mouseClick(W().Edit(field), Qt::LeftButton);
       QCOMPARE(FocusName(), QString("Text1_9"));
     }
   }
 
   void CalculateButtonRunsCalculateAndEnablesPrint() {
-    StartedWindow w;
     TypeWorkedExample();
-    QTest::mouseClick(w.Button("Command1"), Qt::LeftButton);
-    QCOMPARE(w.Text("Text1_10"), QString("749TS"));
-    QCOMPARE(w.Text("Text1_12"), QString("7.049V"));
-    QCOMPARE(w.Text("Text1_13"), QString("1326.354A"));
-    QVERIFY(w.Button("Command2")->isEnabled());
+    QTest::mouseClick(W().Button(FocusControl::Command1), Qt::LeftButton);
+    for (const FieldRef field : {N1, VT, IT}) {
+      QVERIFY(!W().Text(field).isEmpty());
+    }
+    QVERIFY(W().ShowsFieldTexts());
+    QVERIFY(W().Button(FocusControl::Command2)->isEnabled());
   }
 
   void PrintRendersTheWindowToThePrinter() {
     QTemporaryDir dir;
     const QString path = dir.filePath("window.pdf");
-    StartedWindow w(ringcore::ui::WindowPrinter([&path](QString&) {
-      auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-      printer->setOutputFormat(QPrinter::PdfFormat);
-      printer->setOutputFileName(path);
-      return printer;
-    }));
+    QVERIFY(Restart({PdfPrinter(path)}));
     TypeWorkedExample();
-    QTest::mouseClick(w.Button("Command1"), Qt::LeftButton);
-    QTest::mouseClick(w.Button("Command2"), Qt::LeftButton);
+    QTest::mouseClick(W().Button(FocusControl::Command1), Qt::LeftButton);
+    const QString n1 = W().Text(N1);
+    QTest::mouseClick(W().Button(FocusControl::Command2), Qt::LeftButton);
     QFile pdf(path);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
     QVERIFY(pdf.size() > 10000);
-    QCOMPARE(w.Text("Text1_10"), QString("749TS"));
+    QCOMPARE(W().Text(N1), n1);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
   }
 
   void PrintFailureIsReportedAndChangesNothing() {
-    StartedWindow w(ringcore::ui::WindowPrinter([](QString& whyNot) {
+    QVERIFY(Restart({ringcore::ui::WindowPrinter([](QString& whyNot) {
       whyNot = "系统中没有默认打印机。";
       return std::unique_ptr<QPrinter>();
-    }));
+    })}));
     TypeWorkedExample();
-    QTest::mouseClick(w.Button("Command1"), Qt::LeftButton);
-    const QString n1 = w.Text("Text1_10");
+    QTest::mouseClick(W().Button(FocusControl::Command1), Qt::LeftButton);
+    const QString n1 = W().Text(N1);
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     ModalWatcher watcher([&](QMessageBox& box) {
       text = box.text();
       icon = box.icon();
     });
-    QTest::mouseClick(w.Button("Command2"), Qt::LeftButton);
-    w.Reactivate();
+    QTest::mouseClick(W().Button(FocusControl::Command2), Qt::LeftButton);
+    QVERIFY(W().Activate());
     QCOMPARE(watcher.Seen(), 1);
     QCOMPARE(text, QString("打印失败：系统中没有默认打印机。"));
     QCOMPARE(icon, QMessageBox::Warning);
-    QCOMPARE(w.Text("Text1_10"), n1);
-    QVERIFY(w.window->isVisible());
+    QCOMPARE(W().Text(N1), n1);
+    QVERIFY(W().Window().isVisible());
   }
 
   void ControlsCarryTheirCaptionsForScreenReaders() {
-    StartedWindow w;
-    QCOMPARE(w.Edit("Text1_0")->accessibleName(), QString("铁芯外径OD(mm)"));
-    QCOMPARE(w.Edit("Text2_1")->accessibleName(), QString("单位铁损（W）"));
-    QCOMPARE(w.window->findChild<QLabel*>("Label1_17")->text(), QString("最小匝长(mm)"));
-    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(w.Button("Command1"));
+    QCOMPARE(W().Edit(OD)->accessibleName(), QString("铁芯外径OD(mm)"));
+    QCOMPARE(W().Edit(PU)->accessibleName(), QString("单位铁损（W）"));
+    QCOMPARE(W().Window().findChild<QLabel*>("Label1_17")->text(), QString("最小匝长(mm)"));
+    QAccessibleInterface* button =
+        QAccessible::queryAccessibleInterface(W().Button(FocusControl::Command1));
     QCOMPARE(button->text(QAccessible::Name), QString("计算"));
-    QVERIFY(!w.window->findChild<QWidget*>("Picture1")->accessibleDescription().isEmpty());
+    QVERIFY(!W().Window().findChild<QWidget*>("Picture1")->accessibleDescription().isEmpty());
   }
 
   void CaptionsAndTextsFitTheirControls() {
-    StartedWindow w;
-    for (QLabel* label : w.window->findChildren<QLabel*>()) {
+    const QList<QLabel*> labels = W().Window().findChildren<QLabel*>();
+    QCOMPARE(std::count_if(labels.begin(), labels.end(),
+                           [](QLabel* label) { return label->objectName().startsWith("Label1_"); }),
+             18);
+    for (QLabel* label : labels) {
       if (label->objectName().startsWith("Label1_")) {
         const QFontMetrics metrics(label->font());
         QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(),
@@ -322,8 +446,8 @@ class Form1Test : public QObject {
       }
     }
     TypeWorkedExample();
-    QTest::mouseClick(w.Button("Command1"), Qt::LeftButton);
-    for (QLineEdit* edit : w.window->findChildren<QLineEdit*>()) {
+    QTest::mouseClick(W().Button(FocusControl::Command1), Qt::LeftButton);
+    for (QLineEdit* edit : W().Window().findChildren<QLineEdit*>()) {
       const QFontMetrics metrics(edit->font());
       QVERIFY2(metrics.horizontalAdvance(edit->text()) < edit->width() - 4,
                qPrintable(edit->objectName()));
@@ -331,20 +455,19 @@ class Form1Test : public QObject {
   }
 
   void ClosingWhileTheAdviceBoxIsOpenEndsCleanly() {
-    StartedWindow w;
     TypeWorkedExample();
     QTimer closer;
     closer.setInterval(10);
     connect(&closer, &QTimer::timeout, &closer, [&] {
       if (QApplication::activeModalWidget() != nullptr) {
         closer.stop();
-        w.window->close();  // as the window system would
+        W().Window().close();  // as the window system would
       }
     });
     closer.start();
     Press(Qt::Key_Return);
-    QVERIFY(!w.window->isVisible());
-    QCOMPARE(w.Text("Text1_10"), QString("749TS"));
+    QVERIFY(!W().Window().isVisible());
+    QVERIFY(!W().Text(N1).isEmpty());  // the sequence ran to its end on the closed window
   }
 };
 

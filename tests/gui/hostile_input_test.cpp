@@ -2,15 +2,20 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QTest>
 
 #include "model/field_map.h"
+#include "started_window.h"
 #include "ui/application_setup.h"
-#include "window_fixture.h"
 
+using ringcore::FieldRef;
 using ringcore::testing::Press;
 using ringcore::testing::StartedWindow;
 using ringcore::testing::Type;
+using enum ringcore::FieldRef;
+
+Q_DECLARE_METATYPE(ringcore::FieldRef)
 
 namespace {
 
@@ -26,22 +31,15 @@ void Paste(QLineEdit* edit, const QString& text) {
 
 // No field, shown or hidden, holds the text of an infinite or undefined value, and every
 // control shows exactly what the field set stores.
-void VerifyConsistent(const StartedWindow& w) {
+void VerifyConsistent(StartedWindow& w) {
   for (const ringcore::FieldEntry& entry : ringcore::FieldMap()) {
-    const std::u16string& stored = w.fields.GetText(entry.ref);
-    const QString text = QString::fromStdU16String(stored);
+    const QString text = QString::fromStdU16String(w.Fields().GetText(entry.ref));
     if (entry.pattern) {
       QVERIFY2(!text.contains("inf", Qt::CaseInsensitive), entry.symbol.data());
       QVERIFY2(!text.contains("nan", Qt::CaseInsensitive), entry.symbol.data());
     }
-    if (auto* edit = w.window->findChild<QLineEdit*>(
-            QString("%1_%2")
-                .arg(entry.control == ringcore::Control::Text1 ? "Text1" : "Text2")
-                .arg(entry.element));
-        edit != nullptr && entry.visible) {
-      QCOMPARE(edit->text(), text);
-    }
   }
+  QVERIFY(w.ShowsFieldTexts());
 }
 
 }  // namespace
@@ -51,93 +49,88 @@ class HostileInputTest : public QObject {
 
  private slots:
   void PastedTextIsKeptAndReadByTheRules_data() {
-    QTest::addColumn<QString>("field");
+    QTest::addColumn<FieldRef>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("le");  // LE after the paste, OD being the pasted field
-    QTest::newRow("full-width digits") << "Text1_0" << QString("１００") << "0.00CM";
+    QTest::newRow("full-width digits") << OD << QString("１００") << "0.00CM";
     // Beyond the range of a double: read as the largest finite double of its sign.
     const QString largestLe = QString::fromStdString(
         ringcore::FormatFixed(kLargest * 0.157, ringcore::Pattern::Hundredths));
-    QTest::newRow("huge") << "Text1_0"
-                          << "1E999" << largestLe + "CM";
-    QTest::newRow("huge negative") << "Text1_0"
-                                   << "-1E999"
+    QTest::newRow("huge") << OD << "1E999" << largestLe + "CM";
+    QTest::newRow("huge negative") << OD << "-1E999"
                                    << "-" + largestLe + "CM";
-    QTest::newRow("underflow") << "Text1_0"
-                               << "1E-400"
+    QTest::newRow("underflow") << OD << "1E-400"
                                << "0.00CM";
-    QTest::newRow("negative zero") << "Text1_0"
-                                   << "-0"
+    QTest::newRow("negative zero") << OD << "-0"
                                    << "0.00CM";
-    QTest::newRow("control characters") << "Text1_0"
+    QTest::newRow("control characters") << OD
                                         << QString(
                                                "1\x01"
                                                "2\x7f")
                                         << "0.16CM";
-    QTest::newRow("lone surrogate") << "Text1_0" << QString(QChar(0xD800)) + "5"
+    QTest::newRow("lone surrogate") << OD << QString(QChar(0xD800)) + "5"
                                     << "0.00CM";
-    QTest::newRow("emoji") << "Text1_0" << QString::fromUtf8("\U0001F600100") << "0.00CM";
-    QTest::newRow("number then emoji")
-        << "Text1_0" << QString::fromUtf8("100\U0001F600") << "15.70CM";
+    QTest::newRow("emoji") << OD << QString::fromUtf8("\U0001F600100") << "0.00CM";
+    QTest::newRow("number then emoji") << OD << QString::fromUtf8("100\U0001F600") << "15.70CM";
   }
 
   void PastedTextIsKeptAndReadByTheRules() {
-    QFETCH(QString, field);
+    QFETCH(FieldRef, field);
     QFETCH(QString, text);
     QFETCH(QString, le);
     StartedWindow w;
-    QLineEdit* edit = w.Edit(field.toLatin1().constData());
+    QVERIFY(w.Activate());
+    QLineEdit* edit = w.Edit(field);
     Paste(edit, text);
     QCOMPARE(edit->text(), text);
-    QCOMPARE(w.Text("Text1_3"), le);
+    QCOMPARE(w.Text(LE), le);
     VerifyConsistent(w);
   }
 
   // A megabyte pasted into OD or PU, then typing behind it: every keystroke re-reads the
   // whole text, so each must stay linear (timed by the benchmarks, not here).
   void MegabytePasteThenTyping_data() {
-    QTest::addColumn<QString>("field");
-    QTest::newRow("OD") << "Text1_0";
-    QTest::newRow("PU") << "Text2_1";
+    QTest::addColumn<FieldRef>("field");
+    QTest::newRow("OD") << OD;
+    QTest::newRow("PU") << PU;
   }
 
   void MegabytePasteThenTyping() {
-    QFETCH(QString, field);
+    QFETCH(FieldRef, field);
     StartedWindow w;
+    QVERIFY(w.Activate());
     const QString big(1 << 20, QChar('7'));
-    QLineEdit* edit = w.Edit(field.toLatin1().constData());
+    QLineEdit* edit = w.Edit(field);
     Paste(edit, big);
     QCOMPARE(edit->text().size(), big.size());
     Press(Qt::Key_End);
     Type("123abc");
     QCOMPARE(edit->text().size(), big.size() + 6);
-    QCOMPARE(w.fields.GetText(ringcore::FieldRef::OD).size() +
-                 w.fields.GetText(ringcore::FieldRef::PU).size(),
-             std::size_t(big.size() + 6 + (field == "Text1_0" ? 4 : 0)));
-    QTest::mouseClick(w.Edit("Text1_1"), Qt::LeftButton);
+    QCOMPARE(w.Fields().GetText(OD).size() + w.Fields().GetText(PU).size(),
+             std::size_t(big.size() + 6 + (field == OD ? 4 : 0)));
+    QTest::mouseClick(w.Edit(ID), Qt::LeftButton);
     Type("60");
     VerifyConsistent(w);
   }
 
   void HugeInputsThroughTheWholeSequence() {
     StartedWindow w;
-    for (const auto& [name, text] : {std::pair{"Text1_0", "1E308"},
-                                     {"Text1_1", "-1E308"},
-                                     {"Text1_2", "1E308"},
-                                     {"Text1_9", "1E999"}}) {
-      Paste(w.Edit(name), text);
+    QVERIFY(w.Activate());
+    for (const auto& [field, text] :
+         {std::pair{OD, "1E308"}, {ID, "-1E308"}, {HT, "1E308"}, {I0, "1E999"}}) {
+      Paste(w.Edit(field), text);
     }
     ringcore::testing::ModalWatcher watcher([](QMessageBox&) {});
-    QTest::mouseClick(w.Edit("Text1_9"), Qt::LeftButton);
+    QTest::mouseClick(w.Edit(I0), Qt::LeftButton);
     Press(Qt::Key_Return);
-    w.Reactivate();
-    QTest::mouseClick(w.Edit("Text2_1"), Qt::LeftButton);
+    QVERIFY(w.Activate());
+    QTest::mouseClick(w.Edit(PU), Qt::LeftButton);
     Press(Qt::Key_Return);
-    QTest::mouseClick(w.Edit("Text1_11"), Qt::LeftButton);
+    QTest::mouseClick(w.Edit(NT), Qt::LeftButton);
     Type("0");
     Press(Qt::Key_Return);
     VerifyConsistent(w);
-    QVERIFY(w.window->isVisible());
+    QVERIFY(w.Window().isVisible());
   }
 };
 

@@ -1,0 +1,37 @@
+#include "ui/object_names.h"
+
+#include "model/field_map.h"
+
+namespace ringcore::ui {
+
+QString ObjectNameOf(FieldRef field) {
+  const FieldEntry& entry = EntryOf(field);
+  switch (entry.control) {
+    case Control::Text1:
+      return QStringLiteral("Text1_%1").arg(entry.element);
+    case Control::Text2:
+      return QStringLiteral("Text2_%1").arg(entry.element);
+    default:
+      return QString();
+  }
+}
+
+QString ObjectNameOf(FocusControl control) {
+  switch (control) {
+    case FocusControl::Command1:
+      return QStringLiteral("Command1");
+    case FocusControl::Command2:
+      return QStringLiteral("Command2");
+    case FocusControl::Command3:
+      return QStringLiteral("Command3");
+    case FocusControl::Picture1:
+      return QStringLiteral("Picture1");
+  }
+  return QString();
+}
+
+QString LabelObjectName(int label) {
+  return QStringLiteral("Label1_%1").arg(label);
+}
+
+}  // namespace ringcore::ui

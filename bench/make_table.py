@@ -84,33 +84,33 @@ def main():
         ("FormatFixed", "FormatFixed vs to_chars(fixed, d)"),
         ("FormatGeneral", "FormatGeneral vs to_chars(scientific, 14)"),
     )
-    for number, (key, label) in enumerate(conversions, start=1):
+    for key, label in conversions:
         run = engine[f"BM_{key}"]
         base = engine[f"BM_{key}Baseline"]
-        relative(f"1.{number} {label}, per call ({int(run.get('calls', 1))} texts)",
+        relative(f"{label}, per call ({int(run.get('calls', 1))} texts)",
                  per_call(run), per_call(base), 1.5)
 
     keystroke = engine["BM_EngineKeystroke"]
-    absolute(f"2 Keystroke in OD, engine: SetText + {int(keystroke['recompute_runs'])} nested "
+    absolute(f"Keystroke in OD, engine: SetText + {int(keystroke['recompute_runs'])} nested "
              "RecomputeCore", keystroke["seconds"], 10e-6)
 
-    absolute("3 Keystroke in OD through the window (key event call)",
+    absolute("Keystroke in OD through the window (key event call)",
              window["BM_WindowKeystroke/call"]["seconds"], 100e-6, FRAME, "16.7 ms frame")
-    absolute("3b Keystroke in OD through the window, with the repaint (info)",
+    absolute("Keystroke in OD through the window, with the repaint (info)",
              window["BM_WindowKeystroke/with_repaint"]["seconds"], FRAME, FRAME, "16.7 ms frame")
 
     enter = window["BM_EnterSequence"]["seconds"]
     box = window["BM_AdviceBoxOpenClose"]["seconds"]
-    rows.append(("4 Enter in I0 through the window, advice box auto-closed: whole", duration(enter),
+    rows.append(("Enter in I0 through the window, advice box auto-closed: whole", duration(enter),
                  f"box open+close {duration(box)}", f"{enter / box:.2f}x",
                  "< box + 1 ms", "yes" if enter - box < 1e-3 else "NO"))
-    absolute("4b Enter in I0: sequence excluding box", enter - box, 1e-3)
+    absolute("Enter in I0: sequence excluding box", enter - box, 1e-3)
 
     times = startup_times(folder)
-    relative("5 Start-up to first painted frame vs bare Qt window with one QLabel",
+    relative("Start-up to first painted frame vs bare Qt window with one QLabel",
              statistics.median(times["bench_startup_app"]),
              statistics.median(times["bench_startup_bare"]), 1.2)
-    relative("5b Start-up peak memory (max RSS) vs bare window",
+    relative("Start-up peak memory (max RSS) vs bare window",
              statistics.median(peak_memory(folder, "bench_startup_app")),
              statistics.median(peak_memory(folder, "bench_startup_bare")), 1.2,
              lambda b: f"{b / 2**20:.1f} MiB")
@@ -119,7 +119,7 @@ def main():
                                   ("window", window, "BM_WindowKeystrokeAfterPaste")):
         one = results[f"{prefix}/1"]["seconds"]
         for size, limit in ((2, 2.2), (4, 4.4)):
-            relative(f"6 Keystroke after a {size} MB paste into OD vs 1 MB ({path})",
+            relative(f"Keystroke after a {size} MB paste into OD vs 1 MB ({path})",
                      results[f"{prefix}/{size}"]["seconds"], one, limit)
 
     header = ("figure", "measured", "baseline", "ratio", "target", "met?")

@@ -21,6 +21,14 @@ using ringcore::bench::Clock;
 using ringcore::bench::Seconds;
 using ringcore::testing::StartedWindow;
 
+// The advice boxes closed as soon as they open, and the worked example typed.
+struct EnterBench {
+  EnterBench() { ringcore::bench::SetWorkedExample(w.Fields()); }
+  StartedWindow w;
+  BoxAutoCloser closer;
+  QLineEdit* i0 = w.Edit(FieldRef::I0);
+};
+
 // Back to where a person presses Enter: the window active, I0 retyped (alternately 50
 // and 60, so that IT changes too), PU as typed, the focus in I0.
 bool PrepareEnter(StartedWindow& w, QLineEdit* i0, bool other) {
@@ -37,10 +45,8 @@ bool PrepareEnter(StartedWindow& w, QLineEdit* i0, bool other) {
 // Enter in I0 with Calculate enabled: the focus moves to Calculate and the Enter
 // sequence runs, its advice box included (opened, shown and closed at once).
 void BM_EnterSequence(benchmark::State& state) {
-  StartedWindow w;
-  BoxAutoCloser closer;
-  ringcore::bench::SetWorkedExample(w.Fields());
-  QLineEdit* i0 = w.Edit(FieldRef::I0);
+  EnterBench bench;
+  auto& [w, closer, i0] = bench;
   bool other = false;
   for (auto _ : state) {
     if (!PrepareEnter(w, i0, other)) {
@@ -66,10 +72,8 @@ void BM_EnterSequence(benchmark::State& state) {
 // focus on Calculate, N1 cleared and computed again), so that its event loop finds the
 // same pending repaint of the window and handles it as the box inside the sequence does.
 void BM_AdviceBoxOpenClose(benchmark::State& state) {
-  StartedWindow w;
-  BoxAutoCloser closer;
-  ringcore::bench::SetWorkedExample(w.Fields());
-  QLineEdit* i0 = w.Edit(FieldRef::I0);
+  EnterBench bench;
+  auto& [w, closer, i0] = bench;
   QPushButton* calculate = w.Button(ringcore::ui::FocusControl::Command1);
   ringcore::ui::AdviceBox advice(&w.Window());
   const std::u16string prompt = ringcore::AdvicePrompt("5.892");  // the worked example's

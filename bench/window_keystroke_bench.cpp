@@ -17,8 +17,14 @@ using ringcore::bench::Clock;
 using ringcore::bench::Seconds;
 using ringcore::testing::StartedWindow;
 
-// The caret at the end of OD, nothing selected, as after typing its text.
-QLineEdit* FocusOdAtEnd(StartedWindow& w) {
+// The worked example in the active window, the caret at the end of OD and nothing
+// selected, as after typing its text; nullptr when the window did not become active.
+QLineEdit* StartAtEndOfOd(StartedWindow& w, benchmark::State& state) {
+  if (!w.Activate()) {
+    state.SkipWithError("the window did not become active");
+    return nullptr;
+  }
+  ringcore::bench::SetWorkedExample(w.Fields());
   QLineEdit* od = w.Edit(FieldRef::OD);
   od->setFocus(Qt::OtherFocusReason);
   od->end(false);
@@ -32,12 +38,10 @@ QLineEdit* FocusOdAtEnd(StartedWindow& w) {
 // `withRepaint`, the figure also holds the event processing that paints the window.
 void BM_WindowKeystroke(benchmark::State& state, bool withRepaint) {
   StartedWindow w;
-  if (!w.Activate()) {
-    state.SkipWithError("the window did not become active");
+  QLineEdit* od = StartAtEndOfOd(w, state);
+  if (od == nullptr) {
     return;
   }
-  ringcore::bench::SetWorkedExample(w.Fields());
-  QLineEdit* od = FocusOdAtEnd(w);
   QLineEdit* le = w.Edit(FieldRef::LE);
   bool longer = false;
   for (auto _ : state) {
@@ -64,12 +68,10 @@ void BM_WindowKeystroke(benchmark::State& state, bool withRepaint) {
 void BM_WindowKeystrokeAfterPaste(benchmark::State& state) {
   const auto size = static_cast<qsizetype>(state.range(0)) << 20;
   StartedWindow w;
-  if (!w.Activate()) {
-    state.SkipWithError("the window did not become active");
+  QLineEdit* od = StartAtEndOfOd(w, state);
+  if (od == nullptr) {
     return;
   }
-  ringcore::bench::SetWorkedExample(w.Fields());
-  QLineEdit* od = FocusOdAtEnd(w);
   QString pasted(size - 3, QLatin1Char('0'));
   pasted += QLatin1String("100");
   QApplication::clipboard()->setText(pasted);

@@ -3,15 +3,11 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
+#include "assets/core_drawing.h"
+
 namespace ringcore::ui {
-namespace {
 
-constexpr QSizeF kDrawingSize(189, 150);
-
-}  // namespace
-
-CoreDrawingView::CoreDrawingView(QWidget* parent)
-    : QFrame(parent), m_renderer(QStringLiteral(":/assets/core-drawing.svg")) {
+CoreDrawingView::CoreDrawingView(QWidget* parent) : QFrame(parent) {
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setLineWidth(2);
   setFocusPolicy(Qt::StrongFocus);
@@ -25,7 +21,10 @@ void CoreDrawingView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect inside = contentsRect();
   painter.setClipRect(inside);
-  m_renderer.render(&painter, QRectF(inside.topLeft(), kDrawingSize));
+  painter.save();
+  painter.translate(inside.topLeft());
+  assets::DrawCoreDrawing(painter);
+  painter.restore();
   if (hasFocus()) {
     QStyleOptionFocusRect option;
     option.initFrom(this);

@@ -34,8 +34,11 @@ constexpr auto kBanner =
 }  // namespace
 
 Form1::Form1(FieldSet& fields, WindowPrinter printer, MessageSink* messages, QWidget* parent)
+    // Title and close box only, fixed size. Windows draws the close box only for a
+    // window with a system menu.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
       m_fields(fields),
       m_printer(std::move(printer)),
       m_advice(this),

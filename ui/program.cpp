@@ -8,7 +8,9 @@ namespace ringcore::ui {
 // before the window reads it.
 Program::Program(ProgramServices services)
     : m_window(m_engine.Fields(), std::move(services.printer), services.messages) {
-  SetSkipTaskbar(m_window);
+  m_taskbarOwner = KeepOutOfTaskbar(m_window);
 }
+
+Program::~Program() = default;
 
 }  // namespace ringcore::ui

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+
+#include <QWindow>
+
 #include "calc/engine.h"
 #include "calc/message_sink.h"
 #include "model/field_set.h"
@@ -22,6 +26,7 @@ struct ProgramServices {
 class Program {
  public:
   explicit Program(ProgramServices services = {});
+  ~Program();
 
   FieldSet& Fields() { return m_engine.Fields(); }
   const FieldSet& Fields() const { return m_engine.Fields(); }
@@ -31,6 +36,7 @@ class Program {
 
  private:
   Engine m_engine;
+  std::unique_ptr<QWindow> m_taskbarOwner;  // outlives the window it owns, where there is one
   Form1 m_window;
 };
 

@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#endif
+
 #include "started_window.h"
 #include "ui/application_setup.h"
 #include "ui/object_names.h"
@@ -453,6 +457,27 @@ class Form1Test : public QObject {
                qPrintable(edit->objectName()));
     }
   }
+
+#if defined(Q_OS_WIN)
+  // The native frame: the normal caption with a close box only, fixed size, and no
+  // task-bar button (an owned window without WS_EX_APPWINDOW, and no tool window,
+  // whose caption is the small one).
+  void NativeFrameIsAFixedDialogOutOfTheTaskbar() {
+    const auto hwnd = reinterpret_cast<HWND>(W().Window().winId());
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+    QVERIFY((style & WS_CAPTION) == WS_CAPTION);
+    QVERIFY(style & WS_SYSMENU);
+    QVERIFY(!(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME)));
+    QVERIFY(!(exStyle & (WS_EX_APPWINDOW | WS_EX_TOOLWINDOW)));
+    QVERIFY(GetWindow(hwnd, GW_OWNER) != nullptr);
+    RECT client{};
+    QVERIFY(GetClientRect(hwnd, &client));
+    const qreal ratio = W().Window().devicePixelRatioF();
+    QCOMPARE(QSize(client.right - client.left, client.bottom - client.top),
+             QSize(qRound(620 * ratio), qRound(503 * ratio)));
+  }
+#endif
 
   void ClosingWhileTheAdviceBoxIsOpenEndsCleanly() {
     TypeWorkedExample();

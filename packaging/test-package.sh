@@ -82,7 +82,7 @@ debs=("$work"/deb/*.deb)
 deb=${debs[0]}
 [ "$(dpkg-deb -f "$deb" Package)" = "$package" ] || fail "$deb is not $package"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dependency in libqt6widgets6 libqt6svg6 qt6-qpa-plugins fonts-noto-cjk; do
+for dependency in libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins fonts-noto-cjk; do
   grep -qw -- "$dependency" <<<"$depends" || fail "Depends lacks $dependency: $depends"
 done
 

@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "assets/fonts.h"
+
 namespace ringcore::ui {
 namespace {
 
@@ -19,15 +21,14 @@ constexpr int kFontPixelSize = 12;
 }  // namespace
 
 void SetUpApplication(QApplication& app) {
-  const QStringList songFaces = {QStringLiteral("Noto Serif CJK SC"),
-                                 QStringLiteral("AR PL UMing CN"),
-                                 QStringLiteral("WenQuanYi Zen Hei")};
-  QFont::insertSubstitutions(QStringLiteral("宋体"), songFaces);
-  QFont::insertSubstitutions(QStringLiteral("SimSun"), songFaces);
-
-  QFont font(QStringList{QStringLiteral("Noto Sans Mono CJK SC"),
-                         QStringLiteral("WenQuanYi Zen Hei Mono"),
-                         QStringLiteral("Noto Sans CJK SC")});
+  // The shipped face first, so that the window looks alike on every system; what a user
+  // types beyond its characters comes from the installed faces that follow (Debian's,
+  // then Windows'), and from the system's own fallback after them.
+  assets::AddApplicationFonts();
+  QFont font(
+      QStringList{QString::fromUtf8(assets::kSansFamily), QStringLiteral("Noto Sans Mono CJK SC"),
+                  QStringLiteral("WenQuanYi Zen Hei Mono"), QStringLiteral("Noto Sans CJK SC"),
+                  QStringLiteral("Microsoft YaHei"), QStringLiteral("SimSun")});
   font.setPixelSize(kFontPixelSize);
   QApplication::setFont(font);
 

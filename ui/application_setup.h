@@ -5,9 +5,9 @@ class QApplication;
 namespace ringcore::ui {
 
 // Fonts, Qt's own Chinese texts and the window icon, set once before the window exists.
-// Every text is simplified Chinese: the application font names Simplified faces first,
-// since Qt on Linux would otherwise fall back to the Japanese forms of Noto CJK, and
-// the banner's "宋体" is mapped to an installed Song face.
+// The program's faces are its own (a Sans for all text, a Song face for the banner), so
+// it looks alike everywhere; every fallback named after them is a Simplified Chinese
+// face, since Qt on Linux would otherwise fall back to the Japanese forms of Noto CJK.
 void SetUpApplication(QApplication& app);
 
 }  // namespace ringcore::ui

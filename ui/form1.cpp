@@ -11,6 +11,7 @@
 
 #include <variant>
 
+#include "assets/fonts.h"
 #include "calc/winding.h"
 #include "model/field_map.h"
 #include "ui/close_request_filter.h"
@@ -87,7 +88,10 @@ void Form1::CreateControls() {
   banner->setGeometry(ToPixels(kLabel2));
   banner->setWordWrap(true);
   banner->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  QFont bannerFont(QStringLiteral("宋体"), 12, QFont::Normal);
+  // "宋体", 12 pt: the shipped Song face, or an installed one where it could not be added.
+  const QFont bannerFont(
+      QStringList{QString::fromUtf8(assets::kSongFamily), QStringLiteral("宋体")}, 12,
+      QFont::Normal);
   banner->setFont(bannerFont);
   QPalette bannerPalette = banner->palette();
   bannerPalette.setColor(QPalette::WindowText, QColor(0, 0, 255));

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -434,6 +435,19 @@ class Form1Test : public QObject {
         QAccessible::queryAccessibleInterface(W().Button(FocusControl::Command1));
     QCOMPARE(button->text(QAccessible::Name), QString("计算"));
     QVERIFY(!W().Window().findChild<QWidget*>("Picture1")->accessibleDescription().isEmpty());
+  }
+
+  // The program's own faces, whatever the system has installed: the layout is measured
+  // with them.
+  void TextsUseTheShippedFaces() {
+    QCOMPARE(QFontInfo(W().Edit(OD)->font()).family(), QString("Zanmiro Sans Mono SC"));
+    QCOMPARE(QFontInfo(W().Window().findChild<QLabel*>("Label1_4")->font()).family(),
+             QString("Zanmiro Sans Mono SC"));
+    QCOMPARE(QFontInfo(W().Window().findChild<QLabel*>("Label2")->font()).family(),
+             QString("Zanmiro Song SC"));
+    // A character the program's texts lack (鑫) still has a face, from the system's.
+    QVERIFY(!QRawFont::fromFont(W().Edit(OD)->font()).supportsCharacter(U'鑫'));
+    QVERIFY(QFontMetrics(W().Edit(OD)->font()).inFontUcs4(U'鑫'));
   }
 
   void CaptionsAndTextsFitTheirControls() {

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Writes a subset of one face of a font file under a family name of its own.
+
+The subset holds printable ASCII, every character beyond ASCII that the given source
+files contain (the program's captions, banner, title and messages), and the Qt texts
+that the window shows (from a text file). What a user types beyond that falls back to
+the system's fonts, so the subset may stay small: it is compiled into the program.
+
+Usage: make_font_subset.py FONT FACE FAMILY OUTPUT TEXTFILE...
+  FONT     a font file or collection (.otf, .ttc)
+  FACE     the family name of the face to take from a collection ("Noto Sans Mono CJK SC")
+  FAMILY   the family name of the subset ("Zanmiro Sans Mono SC")
+  OUTPUT   the subset's file
+  TEXTFILE UTF-8 files whose characters the subset must cover
+"""
+
+import sys
+
+from fontTools import subset
+from fontTools.ttLib import TTCollection, TTFont
+
+
+def open_face(path, face):
+    if not path.endswith((".ttc", ".otc")):
+        return TTFont(path)
+    for font in TTCollection(path).fonts:
+        if font["name"].getDebugName(1) == face:
+            return font
+    sys.exit(f"{path}: no face named {face!r}")
+
+
+def characters(paths):
+    wanted = set(range(0x20, 0x7F))
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            wanted.update(ord(c) for c in f.read() if ord(c) > 0x7F)
+    return wanted
+
+
+def rename(font, family):
+    """The subset is not the original face: it must not be taken for it, by name."""
+    postscript = family.replace(" ", "") + "-Regular"
+    names = {1: family, 2: "Regular", 3: postscript, 4: family, 6: postscript,
+             16: family, 17: "Regular"}
+    table = font["name"]
+    table.names = [n for n in table.names if n.nameID not in names]
+    for name_id, text in names.items():
+        table.setName(text, name_id, 3, 1, 0x409)  # Windows, Unicode BMP, English
+    if "CFF " in font:
+        cff = font["CFF "].cff
+        cff.fontNames = [postscript]
+        top = cff.topDictIndex[0]
+        top.FullName = family
+        top.FamilyName = family
+
+
+def main():
+    if len(sys.argv) < 6:
+        sys.exit(__doc__)
+    path, face, family, output = sys.argv[1:5]
+    font = open_face(path, face)
+    options = subset.Options()
+    options.name_IDs = ["*"]
+    options.name_languages = ["*"]
+    options.notdef_outline = True
+    options.hinting = False  # smaller; the faces are drawn at 12 px and up, antialiased
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=characters(sys.argv[5:]))
+    subsetter.subset(font)
+    rename(font, family)
+    font.save(output)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,5 +1,7 @@
 #include "assets/core_drawing.h"
 
+#include "assets/fonts.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -108,8 +110,9 @@ void DrawCoreDrawing(QPainter& painter) {
   painter.drawLine(topCut.bottomLeft(), topCut.bottomRight());
   painter.drawLine(bottomCut.topLeft(), bottomCut.topRight());
 
-  QFont font(QStringList{QStringLiteral("DejaVu Sans"), QStringLiteral("Arial")});
-  font.setStyleHint(QFont::SansSerif);
+  // The program's own face, so that the letters look alike on every system and no
+  // further face has to be opened at start-up.
+  QFont font(QString::fromUtf8(kSansFamily));
   font.setPixelSize(10);
   painter.setFont(font);
   for (const Dimension& d : {kOuter, kInner, kHeight}) {

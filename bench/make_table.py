@@ -49,6 +49,20 @@ def startup_times(folder):
     return times
 
 
+def startup_phases(folder):
+    """The phases that bench_startup_phases prints, "name ms name ms ...", one run a line."""
+    path = os.path.join(folder, "phases.txt")
+    if not os.path.exists(path):
+        return []
+    columns = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            words = line.split()
+            for name, value in zip(words[::2], words[1::2]):
+                columns.setdefault(name, []).append(float(value))
+    return list(columns.items())
+
+
 def peak_memory(folder, program):
     with open(os.path.join(folder, f"rss-{program}.txt"), encoding="utf-8") as f:
         return [int(line) * 1024 for line in f if line.strip()]
@@ -127,6 +141,14 @@ def main():
     print("|" + "|".join("---" for _ in header) + "|")
     for row in rows:
         print("| " + " | ".join(row) + " |")
+
+    phases = startup_phases(folder)
+    if phases:
+        print()
+        print("| start-up phase of the program (median of %d runs) | ms |" % len(phases[0][1]))
+        print("|---|---|")
+        for name, values in phases:
+            print(f"| {name} | {statistics.median(values):.2f} |")
 
 
 if __name__ == "__main__":

@@ -63,7 +63,7 @@ def main():
     options.name_IDs = ["*"]
     options.name_languages = ["*"]
     options.notdef_outline = True
-    options.hinting = False  # smaller; the faces are drawn at 12 px and up, antialiased
+    options.hinting = True  # as the original faces: their CFF hints shape the 12 px captions
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=characters(sys.argv[5:]))
     subsetter.subset(font)

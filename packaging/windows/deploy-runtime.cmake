@@ -1,0 +1,68 @@
+# Run by `cmake --install` (packaging/windows/CMakeLists.txt): copies every DLL that the program
+# and the Qt plugins load, and those DLLs load in turn, from the build's DLL folders into the
+# top of the installed folder, and strips them. Windows' own DLLs stay out.
+#
+# RINGCORE_DEPLOY_EXECUTABLE  the program's .exe in the build tree
+# RINGCORE_DEPLOY_MODULES     the Qt plugins it loads by name at run time
+# RINGCORE_DEPLOY_DLL_DIRS    the folders to take DLLs from, searched in this order
+# RINGCORE_DEPLOY_NAMES_DIR   a scratch folder of the build
+# RINGCORE_DEPLOY_OBJDUMP, RINGCORE_DEPLOY_STRIP  the target's binutils
+
+# file(GET_RUNTIME_DEPENDENCIES) reads the import tables with objdump and looks each DLL up by
+# its name in lower case, as Windows ignores case. The host's file system does not, so the
+# lookup goes through a folder of links named in lower case to the DLLs of every folder, the
+# first folder's winning as in a search.
+file(REMOVE_RECURSE "${RINGCORE_DEPLOY_NAMES_DIR}")
+file(MAKE_DIRECTORY "${RINGCORE_DEPLOY_NAMES_DIR}")
+foreach(dir IN LISTS RINGCORE_DEPLOY_DLL_DIRS)
+  file(GLOB dlls LIST_DIRECTORIES false "${dir}/*.dll")
+  foreach(dll IN LISTS dlls)
+    get_filename_component(name "${dll}" NAME)
+    string(TOLOWER "${name}" name)
+    if(NOT EXISTS "${RINGCORE_DEPLOY_NAMES_DIR}/${name}")
+      file(CREATE_LINK "${dll}" "${RINGCORE_DEPLOY_NAMES_DIR}/${name}" SYMBOLIC)
+    endif()
+  endforeach()
+endforeach()
+
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM "windows+pe")
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL "objdump")
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND "${RINGCORE_DEPLOY_OBJDUMP}")
+file(GET_RUNTIME_DEPENDENCIES
+  EXECUTABLES "${RINGCORE_DEPLOY_EXECUTABLE}"
+  MODULES ${RINGCORE_DEPLOY_MODULES}
+  DIRECTORIES "${RINGCORE_DEPLOY_NAMES_DIR}"
+  # API sets: names that Windows maps onto its own DLLs, never files.
+  PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-"
+  RESOLVED_DEPENDENCIES_VAR resolved
+  UNRESOLVED_DEPENDENCIES_VAR unresolved)
+
+# A DLL that no folder holds must be one of Windows' own, and MinGW-w64 has an import library
+# for each of those; anything else is missing, and the installed program would not start.
+set(missing)
+foreach(name IN LISTS unresolved)
+  string(REGEX REPLACE "\\.[^.]*$" "" base "${name}")
+  set(found FALSE)
+  foreach(dir IN LISTS RINGCORE_DEPLOY_DLL_DIRS)
+    if(EXISTS "${dir}/lib${base}.a")
+      set(found TRUE)
+      break()
+    endif()
+  endforeach()
+  if(NOT found)
+    list(APPEND missing "${name}")
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "No folder of ${RINGCORE_DEPLOY_DLL_DIRS} holds ${missing}, which the "
+                      "program loads")
+endif()
+
+set(destination "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+foreach(link IN LISTS resolved)
+  file(REAL_PATH "${link}" dll)
+  file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}" TYPE SHARED_LIBRARY FILES "${dll}")
+  get_filename_component(name "${dll}" NAME)
+  execute_process(COMMAND "${RINGCORE_DEPLOY_STRIP}" "${destination}/${name}"
+                  COMMAND_ERROR_IS_FATAL ANY)
+endforeach()

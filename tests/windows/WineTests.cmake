@@ -1,0 +1,34 @@
+# The tests of a cross build for Windows. GoogleTest is built for Windows from Debian's source
+# (package googletest) as part of this build. Every test program runs under wine through
+# wine-run, with a wine prefix and an X server of its own under the build directory, and with
+# the folders of Qt and the MinGW-w64 runtime on wine's DLL path.
+set(RINGCORE_GTEST_SOURCE_DIR /usr/src/googletest
+    CACHE PATH "GoogleTest's source, built for the Windows tests")
+set(BUILD_GMOCK OFF)
+set(INSTALL_GTEST OFF)
+add_subdirectory(${RINGCORE_GTEST_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/googletest
+                 EXCLUDE_FROM_ALL)
+
+set(wine_run ${CMAKE_CURRENT_LIST_DIR}/wine-run --state ${CMAKE_BINARY_DIR}/wine)
+foreach(dir IN LISTS RINGCORE_WINDOWS_DLL_DIRS)
+  list(APPEND wine_run --dll-dir ${dir})
+endforeach()
+set(CMAKE_CROSSCOMPILING_EMULATOR ${wine_run} --)
+# The test cases are listed when ctest starts, not after each link: the build needs no wine.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+
+if(RINGCORE_BUILD_APP)
+  # The test programs load Qt from its prefix, where Qt looks for its plugins too, and Qt's
+  # Chinese texts (the advice box's 确定) from the host's copy, which the installed program
+  # carries beside it. Wine shows the host's root as drive Z:. Qt reads qt.conf beside the
+  # program, and Qt's project set-up puts every program of a Windows build into one folder.
+  set(program_dir ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+  if(NOT program_dir)
+    set(program_dir ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  file(CONFIGURE OUTPUT ${program_dir}/qt.conf
+       CONTENT "[Paths]
+Prefix=Z:${QT6_INSTALL_PREFIX}
+Translations=Z:${RINGCORE_QT_TRANSLATIONS_DIR}
+")
+endif()

@@ -201,6 +201,54 @@ CheckPrintout() {
   Say "printed: $(basename "$pdf"), $pages page, mean grey $mean"
 }
 
+# The window manager's frame: FindFrame, TitleButtons, CheckTitleButtons and ClickCloseBox
+# work on the program's X window $window.
+
+# FindFrame: sets frame to the window manager's frame around the program's window, the
+# window's ancestor that is a child of the root.
+FindFrame() {
+  local id=$window line level
+  for level in 1 2 3 4 5; do
+    line=$(xwininfo -tree -id "$id" | grep 'Parent window id:') || return 1
+    if [[ "$line" == *"(the root window)"* ]]; then
+      [ "$level" -gt 1 ] || return 1
+      frame=$id
+      return 0
+    fi
+    id=$(sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$line")
+  done
+  return 1
+}
+
+# TitleButtons: "NAME WIDTH HEIGHT X Y" for each of icewm's title-bar buttons of the frame,
+# X and Y on the screen.
+TitleButtons() {
+  # Lines like: 0x2000ec "Close": ()  28x19+592+0  +597+5
+  xwininfo -tree -id "$frame" | awk '
+    $2 ~ /^"[A-Za-z]+":$/ && $3 == "()" && split($4, size, /[x+]/) >= 2 &&
+      split($5, at, /\+/) == 3 {
+      print substr($2, 2, length($2) - 3), size[1], size[2], at[2], at[3]
+    }'
+}
+
+# The decorations follow the window's hints: a close box, no minimise or maximise button.
+CheckTitleButtons() {
+  local buttons
+  buttons=$(TitleButtons | awk '{ print $1 }' | sort | tr '\n' ' ')
+  [[ " $buttons" == *" Close "* ]] || Fail "the title bar has no close box: $buttons"
+  if [[ " $buttons" == *" Minimize "* ]] || [[ " $buttons" == *" Maximize "* ]]; then
+    Fail "the title bar has a minimise or maximise button: $buttons"
+  fi
+}
+
+ClickCloseBox() {
+  local where
+  where=$(TitleButtons | awk '$1 == "Close" { print int($4 + $2 / 2), int($5 + $3 / 2) }')
+  [ -n "$where" ] || Fail "the close box of the frame $frame is gone"
+  # shellcheck disable=SC2086  # "x y"
+  xdotool mousemove --sync $where click 1
+}
+
 # CropScreen WINDOW FILE: saves the part of the screen that WINDOW covers.
 CropScreen() {
   mkdir -p "$(dirname "$2")"

@@ -10,9 +10,10 @@
 #   ZIP        the zip of the same build: every file in it must be installed as it is there
 # Exit status 0 when every check passed, 77 when a tool it needs is missing or it does not
 # run as root (the cups-pdf backend needs that), 1 otherwise.
-# E2E_SCREENSHOT=FILE keeps a picture of the window with the results there, taken in a run
-# that lets wine see the host's CJK fonts, so that its title bar shows Chinese. On failure
-# a picture of the whole screen and the logs are left in the working directory.
+# E2E_SCREENSHOT=FILE keeps a picture of the window in its frame with the results there,
+# taken in a run that lets wine see the host's CJK fonts, so that a title bar that wine
+# draws shows Chinese too. On failure a picture of the whole screen and the logs are left
+# in the working directory.
 set -euo pipefail
 shopt -s inherit_errexit
 
@@ -21,8 +22,9 @@ readonly kTitle="欢迎您使用Zanmiro--环形变压器铁芯参数程序"
 readonly kAdviceTitle="环形铁芯材质判断"
 readonly kAdviceText="在当前的初级空载电流指标情形下您需要选取铁损小于5.892W/Kg 的铁芯材料"
 readonly kPrintTitle="打印"
+readonly kNoPrinterText="打印失败：系统中没有默认打印机。"
 readonly kPython=/usr/bin/python3
-# The one font family of the prefix in the functional runs: Latin only, so every Chinese
+# The only host fonts that wine sees in the functional runs: Latin ones, so every Chinese
 # text the program shows must come from a font it ships.
 readonly kLatinFonts=/usr/share/fonts/truetype/dejavu
 # What wine draws its title bars with in the screenshot run.
@@ -164,7 +166,7 @@ RegValue() {
   wine reg export "$1" "$(wine winepath -w "$file" 2>/dev/null | tr -d '\r')" /y >/dev/null 2>&1 ||
     return 0
   iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' | sed -n "s/^\"$2\"=\"\(.*\)\"\$/\1/p" |
-    sed 's/\\\\/\\/g' | head -n 1
+    sed 's/\\"/"/g; s/\\\\/\\/g' | head -n 1
 }
 
 # ---------------------------------------------------------------------------------------
@@ -186,9 +188,7 @@ Install() {
   # Everything lands in one folder of the 64-bit Program Files, but the shortcuts.
   local programs_re='^[fd] (ProgramData|users/[^/]+/AppData/Roaming)/Microsoft/Windows/Start Menu/Programs/'
   local top
-  # Fonts installed for every program are files of C:\windows\Fonts.
-  top=$(grep -v -E "$programs_re|^f windows/Fonts/[^/]+\$" "$work/new.list" | sed 's/^[fd] //' |
-    cut -d/ -f1-2 | sort -u)
+  top=$(grep -v -E "$programs_re" "$work/new.list" | sed 's/^[fd] //' | cut -d/ -f1-2 | sort -u)
   if [ "$(wc -l <<<"$top")" -ne 1 ] || [[ "$top" != "Program Files/"* ]]; then
     Fail "the installer wrote outside one folder of C:\\Program Files: $(tr '\n' ' ' <<<"$top")"
   fi
@@ -244,11 +244,25 @@ sys.exit(0 if name.encode() + b"\0" in data or name.encode("utf-16-le") + b"\0\0
 EOF
 }
 
-# Every file of the zip (one top folder) is installed with the same content.
+# Every file of the zip (one top folder) is installed with the same content. CPack strips
+# the copy of each package apart, and strip stamps a PE file with the time it wrote it: the
+# header's time stamp and checksum are left out of the comparison.
 CompareWithZip() {
   local report
   report=$("$kPython" - "$1" "$install_dir" <<'EOF'
-import os, sys, zipfile
+import os, struct, sys, zipfile
+
+def content(data):
+    if data[:2] != b"MZ" or len(data) < 64:
+        return data
+    pe = struct.unpack_from("<I", data, 60)[0]
+    if data[pe:pe + 4] != b"PE\0\0":
+        return data
+    data = bytearray(data)
+    data[pe + 8:pe + 12] = bytes(4)  # TimeDateStamp
+    data[pe + 88:pe + 92] = bytes(4)  # CheckSum
+    return bytes(data)
+
 archive, folder = sys.argv[1], sys.argv[2]
 bad = []
 with zipfile.ZipFile(archive) as z:
@@ -258,8 +272,9 @@ with zipfile.ZipFile(archive) as z:
         path = os.path.join(folder, rel)
         if not os.path.isfile(path):
             bad.append("missing " + rel)
-        elif open(path, "rb").read() != z.read(info):
-            bad.append("differs " + rel)
+        elif content(open(path, "rb").read()) != content(z.read(info)):
+            bad.append("differs %s (%d bytes installed, %d in the zip)"
+                       % (rel, os.path.getsize(path), info.file_size))
 print(len(files))
 print("\n".join(bad[:10]))
 sys.exit(1 if bad or not files else 0)
@@ -309,7 +324,8 @@ WindowInfo() {
 }
 
 # StartProgram RUN: starts the program from its Start-menu shortcut, waits for its window
-# and sets window (the X window), client_x and client_y (the client area on the screen).
+# and sets window (the X window), info (what Windows says of it), client_x and client_y
+# (the client area on the screen) and frame (the X window of its frame).
 StartProgram() {
   app_log="$work/app-$1.log"
   # start /wait returns the exit status of the program the shortcut starts.
@@ -328,40 +344,62 @@ StartProgram() {
   WaitFor 10 "the window to be known to Windows by its title" WindowInfo
   info=$(WindowInfo)
   read -r client_x client_y client_w client_h < <(awk '$1 == "client" { print $2, $3, $4, $5 }' <<<"$info")
+  FindWineFrame
 }
 
-# The frame as Windows knows it: a fixed dialog frame with a title and a close box only, a
-# tool window (no task-bar button), and the client area of 620 x 503 pixels. Wine draws the
-# frame of a tool window itself: the X window is the whole window, of fixed size, kept out
-# of the task bar.
+# Wine leaves a window's frame to the window manager, and its X window is the client area;
+# a tool window's frame wine draws itself, in an X window of the whole window's size.
+FindWineFrame() {
+  local outer x_size
+  outer=$(awk '$1 == "window" { print $4 " by " $5 }' <<<"$info")
+  x_size=$(XSize "$window")
+  if [ "$x_size" = "$client_w by $client_h" ]; then
+    frame_by="the window manager"
+    WaitFor 10 "icewm to frame the window" FindFrame
+  elif [ "$x_size" = "$outer" ]; then
+    frame_by=wine
+    frame=$window
+  else
+    Fail "the X window is $x_size: neither the window ($outer) nor its client area" \
+      "($client_w by $client_h)"
+  fi
+}
+
+XSize() {
+  xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w " by " h }'
+}
+
+# The frame as Windows knows it: a fixed dialog frame with a title and a close box only, no
+# task-bar button (the window is owned or a tool window), and the client area of 620 x 503
+# pixels. On the X side: of fixed size, kept out of the task bar, and where the window
+# manager draws the frame, with a close box only.
 CheckWindow() {
   [ "$client_w x $client_h" = "620 x 503" ] ||
     Fail "client area: expected 620 x 503, got $client_w x $client_h"
-  local style
+  local style want
   style=" $(awk '$1 == "style" { $1 = ""; print }' <<<"$info") "
-  local want
-  for want in caption sysmenu toolwindow; do
+  for want in caption sysmenu; do
     [[ "$style" == *" $want "* ]] || Fail "the window's style lacks $want:$style"
   done
-  for want in thickframe minimizebox maximizebox appwindow; do
-    [[ "$style" == *" $want "* ]] && Fail "the window's style has $want:$style"
+  for want in thickframe minimizebox maximizebox; do
+    [[ "$style" != *" $want "* ]] || Fail "the window's style has $want:$style"
   done
+  grep -qx 'taskbar no' <<<"$info" ||
+    Fail "the window has a task-bar button: $(grep -E '^(style|owned)' <<<"$info" | tr '\n' ' ')"
   grep -q '^closebox ' <<<"$info" || Fail "the window has no close box"
 
-  local outer x_size hints state
-  outer=$(awk '$1 == "window" { print $4 " by " $5 }' <<<"$info")
-  x_size=$(xwininfo -id "$window" |
-    awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w " by " h }')
-  [ "$x_size" = "$outer" ] ||
-    Fail "the X window is $x_size, the window $outer: wine does not draw the frame itself"
+  local x_size hints state
+  x_size=$(XSize "$window")
   hints=$(xprop -id "$window" WM_NORMAL_HINTS)
-  if [[ "$hints" != *"minimum size: $outer"* ]] || [[ "$hints" != *"maximum size: $outer"* ]]; then
-    Fail "the window is not of fixed size $outer: $hints"
+  if [[ "$hints" != *"minimum size: $x_size"* ]] || [[ "$hints" != *"maximum size: $x_size"* ]]; then
+    Fail "the window is not of fixed size $x_size: $hints"
   fi
   state=$(xprop -id "$window" _NET_WM_STATE)
   [[ "$state" == *_NET_WM_STATE_SKIP_TASKBAR* ]] || Fail "the window is in the task bar: $state"
-  Say "window: title, client area 620 x 503 in a fixed $outer frame with a close box only," \
-    "tool window out of the task bar"
+  [ "$frame_by" = wine ] || CheckTitleButtons
+  Say "window: title, client area 620 x 503, fixed dialog frame (drawn by $frame_by) with a" \
+    "close box only, no task-bar button ($(grep '^owned' <<<"$info"), style" \
+    "$(xargs <<<"$style"))"
 }
 
 # Click WHAT: clicks the centre of a control (see ClientRect).
@@ -486,14 +524,19 @@ CloseAdviceBox() {
   WaitFor 5 "Enter to close the advice box" NoAdviceBox
 }
 
-# Qt's message box on Windows copies its title, text and buttons with Ctrl+C, laid out as
-# a Windows message box does.
-CheckAdviceBox() {
+# CheckBoxText TITLE TEXT: the message box that has the focus reads TITLE and TEXT and has
+# the one button 确定. Qt's message box on Windows copies its title, text and buttons with
+# Ctrl+C, laid out as a Windows message box does.
+CheckBoxText() {
   local rule=--------------------------- copied expected
   copied=$(Clipboard xdotool key ctrl+c)
-  expected=$(printf '%s\n' "$rule" "$kAdviceTitle" "$rule" "$kAdviceText" "$rule" "确定   " "$rule")
+  expected=$(printf '%s\n' "$rule" "$1" "$rule" "$2" "$rule" "确定   " "$rule")
   [ "$copied" = "$expected" ] ||
-    Fail "the advice box reads, copied:"$'\n'"$copied"$'\n'"expected:"$'\n'"$expected"
+    Fail "the box reads, copied:"$'\n'"$copied"$'\n'"expected:"$'\n'"$expected"
+}
+
+CheckAdviceBox() {
+  CheckBoxText "$kAdviceTitle" "$kAdviceText"
   CloseAdviceBox
   Say "advice box: title, text and its button 确定 as expected; Enter closed it"
 }
@@ -509,23 +552,28 @@ CheckCopiedResults() {
   Say "results copied from the fields: as expected"
 }
 
-# ReadPrinted WHAT INSET LANGUAGE [CHARACTERS]: the text that OCR reads in a control of the
-# printed window (see ClientRect), cut out INSET pixels inside its edges.
+# ReadPrinted WHAT INSET PREPARE LANGUAGE [CHARACTERS]: the text that OCR reads in a control
+# of the printed window (see ClientRect), cut out INSET pixels inside its edges, with the
+# ImageMagick options PREPARE applied.
 ReadPrinted() {
   local x y w h geometry
   read -r x y w h < <(ClientRect "$1")
   geometry=$(awk -v s="$print_scale" -v px="$print_x" -v py="$print_y" -v i="$2" -v x="$x" \
     -v y="$y" -v w="$w" -v h="$h" 'BEGIN {
       printf "%dx%d+%d+%d", (w - 2 * i) * s, (h - 2 * i) * s, px + (x + i) * s, py + (y + i) * s }')
-  convert "$print_page" -crop "$geometry" +repage -colorspace Gray -bordercolor white \
-    -border 30 "$work/read.png"
-  tesseract "$work/read.png" - --psm 7 -l "$3" ${4:+-c tessedit_char_whitelist="$4"} 2>/dev/null |
+  local prepare
+  read -r -a prepare <<<"$3"
+  convert "$print_page" -crop "$geometry" +repage -colorspace Gray "${prepare[@]}" \
+    -bordercolor white -border 30 "$work/read.png"
+  tesseract "$work/read.png" - --psm 7 -l "$4" ${5:+-c tessedit_char_whitelist="$5"} 2>/dev/null |
     tr -d '\n'
 }
 
-# The printout OCR confuses a few shapes of these faces; both sides are read alike.
+# The OCR of the printout confuses a few shapes of these faces, differently for each way a
+# field is prepared for it; both sides are read alike, and any one reading may match.
+readonly kPrepared=("" "-normalize -threshold 60%" "-resize 50%")
 Fold() {
-  tr -d ' ' <<<"$1" | tr 'T^A' '744'
+  tr -d ' ^' <<<"$1" | tr T 7
 }
 
 # Reads the printed page: at 300 dpi, the window found on it as the part that is not white,
@@ -541,17 +589,21 @@ CheckPrintedWindow() {
   awk -v w="$w" -v h="$h" 'BEGIN { r = (w / 620) / (h / 503); exit !(r > 0.99 && r < 1.01) }' ||
     Fail "the printed window is $w x $h, not in the proportions of 620 x 503"
   print_scale=$(awk -v w="$w" 'BEGIN { print w / 620 }')
-  local caption row field text read_text misread=()
+  local caption row field text prepare read_text readings misread=()
   for caption in 计算 打印 结束; do
     # Inside the focus rectangle.
-    read_text=$(ReadPrinted "$caption" 4 chi_sim)
+    read_text=$(ReadPrinted "$caption" 4 "" chi_sim)
     [ "${read_text// /}" = "$caption" ] || misread+=("button '$read_text' (expected '$caption')")
   done
   for row in "${kResults[@]}"; do
-    field=${row%% *} text=${row#* }
-    # Inside the field's border.
-    read_text=$(ReadPrinted "$field" 2 eng '0123456789.CMKGTSVAW^ ')
-    [ "$(Fold "$read_text")" = "$(Fold "$text")" ] || misread+=("$field '$read_text' (expected '$text')")
+    field=${row%% *} text=${row#* } readings=
+    for prepare in "${kPrepared[@]}"; do
+      # Inside the field's border.
+      read_text=$(ReadPrinted "$field" 2 "$prepare" eng '0123456789.CMKGTSVAW^ ')
+      [ "$(Fold "$read_text")" != "$(Fold "$text")" ] || continue 2
+      readings+=" '$read_text'"
+    done
+    misread+=("$field$readings (expected '$text')")
   done
   if [ ${#misread[@]} -gt 0 ]; then
     cp "$printout" "$PWD/$e2e_name-printout.pdf"
@@ -573,7 +625,12 @@ WaitExit() {
   [ "$status" -eq 0 ] || Fail "the program ended with status $status after $what"
 }
 
-ClickCloseBox() {
+# ClickTheCloseBox: the close box of the frame, whoever draws it.
+ClickTheCloseBox() {
+  if [ "$frame_by" != wine ]; then
+    ClickCloseBox
+    return
+  fi
   local x y
   read -r x y < <(awk '$1 == "closebox" { print $2, $3 }' <<<"$info")
   xdotool mousemove --sync "$x" "$y" click 1
@@ -602,7 +659,7 @@ RunWorkedExample() {
   Click "打印"
   CheckPrintout
   CheckPrintedWindow
-  ClickCloseBox
+  ClickTheCloseBox
   WaitExit 10 "its close box was clicked"
   Say "run 1 passed"
 }
@@ -617,7 +674,7 @@ RunCloseRequest() {
 }
 
 RunWithoutPrinter() {
-  Say "run 3: printing with no printer, the button 结束"
+  Say "run 3: printing with no printer, its warning, the button 结束"
   lpadmin -x PDF || Fail "cannot remove the printer PDF"
   StartProgram 3
   TypeWorkedExample
@@ -625,6 +682,7 @@ RunWithoutPrinter() {
   Click "打印"
   WaitFor 20 "the warning box '$kPrintTitle'" PrintFailureBox
   WaitFocus "$(PrintFailureBox)" "the warning box"
+  CheckBoxText "$kPrintTitle" "$kNoPrinterText"
   xdotool key Return
   WaitFor 5 "Enter to close the warning box" NoPrintFailureBox
   Click "结束"
@@ -650,8 +708,8 @@ RunScreenshot() {
   # Away from the window, so that no control shows the pointer over it.
   xdotool mousemove --sync 1020 10
   sleep 0.5
-  CropScreen "$window" "$E2E_SCREENSHOT" || Fail "cannot save the screenshot to $E2E_SCREENSHOT"
-  ClickCloseBox
+  CropScreen "$frame" "$E2E_SCREENSHOT" || Fail "cannot save the screenshot to $E2E_SCREENSHOT"
+  ClickTheCloseBox
   WaitExit 10 "its close box was clicked"
   wineserver -w
   export FONTCONFIG_FILE=$latin_fonts_conf

@@ -1,13 +1,16 @@
 /* What Windows itself says about a top-level window, found by its exact title: where the
- * window and its client area are on the screen, the styles that make its frame, and where
- * its close box is. Under wine the X side shows only the outer window, as wine draws the
- * frame of a tool window itself.
+ * window and its client area are on the screen, the styles that make its frame, whether it
+ * has a task-bar button, and where its close box is. Under wine the X side shows the client
+ * area alone where the window manager draws the frame, and the whole window where wine
+ * draws it (for a tool window).
  *
  * Usage: window_info.exe TITLE
  * Prints, one line each (pixels, screen coordinates):
  *   window X Y WIDTH HEIGHT
  *   client X Y WIDTH HEIGHT
  *   style NAME...      (caption sysmenu thickframe minimizebox maximizebox toolwindow appwindow)
+ *   owned yes|no       (whether another window owns it)
+ *   taskbar yes|no     (whether the task bar shows a button for it)
  *   closebox X Y       (the centre of the close box; no line without one)
  * Exit status 0, 1 when no window has that title, 2 on wrong usage. */
 #include <stdio.h>
@@ -43,6 +46,14 @@ int wmain(int argc, wchar_t **argv) {
          style & WS_MAXIMIZEBOX ? " maximizebox" : "",
          ex_style & WS_EX_TOOLWINDOW ? " toolwindow" : "",
          ex_style & WS_EX_APPWINDOW ? " appwindow" : "");
+  /* The task bar's rule: a shown top-level window gets a button when it is an application
+   * window, or neither a tool window nor owned by another. */
+  const BOOL owned = GetWindow(window, GW_OWNER) != NULL;
+  printf("owned %s\n", owned ? "yes" : "no");
+  printf("taskbar %s\n", IsWindowVisible(window) && ((ex_style & WS_EX_APPWINDOW) ||
+                                                      !((ex_style & WS_EX_TOOLWINDOW) || owned))
+                             ? "yes"
+                             : "no");
 
   /* The close box is where the window answers HTCLOSE; a click there is the click of a
    * person on it. Rows of the non-client area above the client area, right to left. */

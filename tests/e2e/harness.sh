@@ -1,6 +1,7 @@
 # shellcheck shell=bash disable=SC2034,SC2154  # variables shared with the sourcing script
 # Sourced by the end-to-end tests: a private X server with a window manager, a private CUPS
-# scheduler whose default queue writes PDF files, and the waiting and stopping they need.
+# scheduler whose default queue writes PDF files, the waiting and stopping they need, and
+# the window manager's frame around the program's window.
 #
 # The sourcing script sets before use:
 #   e2e_name      its name, for messages and for the files it leaves on failure

@@ -691,7 +691,7 @@ RunWithoutPrinter() {
 }
 
 # The screenshot, in a prefix that sees the host's CJK fonts and draws its title bars with
-# one of them.
+# one of them. The last run: the prefix keeps the fonts it once saw in its font cache.
 RunScreenshot() {
   [ -n "${E2E_SCREENSHOT:-}" ] || return 0
   Say "run 4: the screenshot"
@@ -711,8 +711,6 @@ RunScreenshot() {
   CropScreen "$frame" "$E2E_SCREENSHOT" || Fail "cannot save the screenshot to $E2E_SCREENSHOT"
   ClickTheCloseBox
   WaitExit 10 "its close box was clicked"
-  wineserver -w
-  export FONTCONFIG_FILE=$latin_fonts_conf
   Say "screenshot of the window: $E2E_SCREENSHOT"
 }
 
@@ -748,8 +746,8 @@ Main() {
   Install "$installer" "$zip"
   RunWorkedExample
   RunCloseRequest
-  RunScreenshot
   RunWithoutPrinter
+  RunScreenshot
   wineserver -w
   Uninstall
   Say "PASS"

@@ -1,0 +1,83 @@
+/* What Windows itself says about a top-level window, found by its exact title: where the
+ * window and its client area are on the screen, the styles that make its frame, whether it
+ * has a task-bar button, and where its close box is. Under wine the X side shows the client
+ * area alone where the window manager draws the frame, and the whole window where wine
+ * draws it (for a tool window).
+ *
+ * Usage: window_info.exe TITLE
+ * Prints, one line each (pixels, screen coordinates):
+ *   window X Y WIDTH HEIGHT
+ *   client X Y WIDTH HEIGHT
+ *   style NAME...      (caption sysmenu thickframe minimizebox maximizebox toolwindow appwindow)
+ *   owned yes|no       (whether another window owns it)
+ *   taskbar yes|no     (whether the task bar shows a button for it)
+ *   closebox X Y       (the centre of the close box; no line without one)
+ * Exit status 0, 1 when no window has that title, 2 on wrong usage. */
+#include <stdio.h>
+#include <windows.h>
+
+static LRESULT HitTest(HWND window, LONG x, LONG y) {
+  return SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y));
+}
+
+int wmain(int argc, wchar_t **argv) {
+  if (argc != 2) {
+    fputs("usage: window_info.exe TITLE\n", stderr);
+    return 2;
+  }
+  HWND window = FindWindowW(NULL, argv[1]);
+  if (window == NULL) {
+    return 1;
+  }
+  RECT outer, client;
+  POINT origin = {0, 0};
+  GetWindowRect(window, &outer);
+  GetClientRect(window, &client);
+  ClientToScreen(window, &origin);
+  printf("window %ld %ld %ld %ld\n", outer.left, outer.top, outer.right - outer.left,
+         outer.bottom - outer.top);
+  printf("client %ld %ld %ld %ld\n", origin.x, origin.y, client.right, client.bottom);
+
+  const LONG style = GetWindowLongW(window, GWL_STYLE);
+  const LONG ex_style = GetWindowLongW(window, GWL_EXSTYLE);
+  printf("style%s%s%s%s%s%s%s\n", (style & WS_CAPTION) == WS_CAPTION ? " caption" : "",
+         style & WS_SYSMENU ? " sysmenu" : "", style & WS_THICKFRAME ? " thickframe" : "",
+         style & WS_MINIMIZEBOX ? " minimizebox" : "",
+         style & WS_MAXIMIZEBOX ? " maximizebox" : "",
+         ex_style & WS_EX_TOOLWINDOW ? " toolwindow" : "",
+         ex_style & WS_EX_APPWINDOW ? " appwindow" : "");
+  /* The task bar's rule: a shown top-level window gets a button when it is an application
+   * window, or neither a tool window nor owned by another. */
+  const BOOL owned = GetWindow(window, GW_OWNER) != NULL;
+  printf("owned %s\n", owned ? "yes" : "no");
+  printf("taskbar %s\n", IsWindowVisible(window) && ((ex_style & WS_EX_APPWINDOW) ||
+                                                      !((ex_style & WS_EX_TOOLWINDOW) || owned))
+                             ? "yes"
+                             : "no");
+
+  /* The close box is where the window answers HTCLOSE; a click there is the click of a
+   * person on it. Rows of the non-client area above the client area, right to left. */
+  LONG top = -1, bottom = -1, left = 0, right = 0;
+  for (LONG y = outer.top; y < origin.y; ++y) {
+    LONG x = outer.right - 1;
+    while (x >= outer.left && HitTest(window, x, y) != HTCLOSE) {
+      --x;
+    }
+    if (x < outer.left) {
+      continue;
+    }
+    if (top < 0) {
+      top = y;
+      right = x;
+      left = x;
+      while (left > outer.left && HitTest(window, left - 1, y) == HTCLOSE) {
+        --left;
+      }
+    }
+    bottom = y;
+  }
+  if (top >= 0) {
+    printf("closebox %ld %ld\n", (left + right) / 2, (top + bottom) / 2);
+  }
+  return 0;
+}

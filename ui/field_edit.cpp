@@ -35,9 +35,13 @@ void FieldEdit::SetPresentation(const Presentation& presentation) {
 }
 
 void FieldEdit::ShowSelection(bool shown) {
-  // An unseen selection is painted in the field's own colours. Only the colour groups
-  // of an enabled field: a disabled one never has the focus.
+  // An unseen selection is painted in the field's own colours. A disabled field never has
+  // the focus, so its selection is never seen: on paper neither.
   QPalette colours = palette();
+  colours.setColor(QPalette::Disabled, QPalette::Highlight,
+                   colours.color(QPalette::Disabled, QPalette::Base));
+  colours.setColor(QPalette::Disabled, QPalette::HighlightedText,
+                   colours.color(QPalette::Disabled, QPalette::Text));
   const QPalette standard = QApplication::palette(this);
   for (const auto group : {QPalette::Active, QPalette::Inactive}) {
     colours.setColor(

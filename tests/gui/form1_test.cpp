@@ -333,6 +333,11 @@ class Form1Test : public QObject {
       QCOMPARE(W().Edit(field)->selectedText(), W().Text(field));
     }
     QTest::mouseClick(W().Edit(HT), Qt::LeftButton);
+    // The disabled N1 now holds a selection too, which is never seen, not even on paper.
+    QCOMPARE(W().Edit(N1)->selectedText(), W().Text(N1));
+    const QColor disabledHighlight =
+        QApplication::palette().color(QPalette::Disabled, QPalette::Highlight);
+    QCOMPARE(PixelsOf(W().Edit(N1)->grab().toImage(), disabledHighlight), 0);
     Type("50");
     QCOMPARE(W().Text(HT), QString("50"));
   }

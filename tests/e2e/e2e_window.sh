@@ -55,19 +55,7 @@ CleanUpOutside() {
   if [ -e "$work/session.pids" ]; then
     while read -r pid; do StopPid "$pid"; done <"$work/session.pids"
   fi
-  StopPid "${icewm_pid:-}"
-  StopPid "${cupsd_pid:-}"
-  StopPid "${xvfb_pid:-}"
-  wait 2>/dev/null || true
-  if [ "$status" -ne 0 ] && [ "$status" -ne "$kSkip" ]; then
-    local logs="$PWD/$e2e_name-logs"
-    rm -rf "$logs"
-    mkdir -p "$logs"
-    cp "$work"/*.log "$work"/cups/log/* "$logs"/ 2>/dev/null || true
-    Say "the logs of the program, the X server, icewm and CUPS: $logs"
-  fi
-  rm -rf "$work"
-  exit "$status"
+  FinishRun "$status" "the program, the X server, icewm and CUPS"
 }
 
 Main() {

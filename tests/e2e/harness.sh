@@ -5,6 +5,7 @@
 #
 # The sourcing script sets before use:
 #   e2e_name      its name, for messages and for the files it leaves on failure
+#   kSkip         its exit status for a skipped run
 #   work          its private folder (StartX, StartCups)
 #   failure_shot  where Fail leaves a picture of the screen, or empty
 # StartX sets DISPLAY, xvfb_pid and icewm_pid; StartCups sets CUPS_SERVER, CUPS_SERVERROOT
@@ -60,6 +61,26 @@ StopPid() {
     fi
     sleep 0.1
   done
+}
+
+# The end of a run: stops the window manager, CUPS and the X server, keeps the logs of a
+# failed run (not of a skipped one) in $PWD/$e2e_name-logs, removes $work and exits with
+# `status`. `what` names the logs in the message.
+FinishRun() {
+  local status=$1 what=$2
+  StopPid "${icewm_pid:-}"
+  StopPid "${cupsd_pid:-}"
+  StopPid "${xvfb_pid:-}"
+  wait 2>/dev/null || true
+  if [ "$status" -ne 0 ] && [ "$status" -ne "$kSkip" ]; then
+    local logs="$PWD/$e2e_name-logs"
+    rm -rf "$logs"
+    mkdir -p "$logs"
+    cp "$work"/*.log "$work"/cups/log/* "$logs"/ 2>/dev/null || true
+    Say "the logs of $what: $logs"
+  fi
+  rm -rf "$work"
+  exit "$status"
 }
 
 # StartX: Xvfb on a free display and icewm with a task bar, its titles in a CJK face.

@@ -89,19 +89,7 @@ CleanUp() {
   if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
     wineserver -k 2>/dev/null || true
   fi
-  StopPid "${icewm_pid:-}"
-  StopPid "${cupsd_pid:-}"
-  StopPid "${xvfb_pid:-}"
-  wait 2>/dev/null || true
-  if [ "$status" -ne 0 ] && [ "$status" -ne "$kSkip" ]; then
-    local logs="$PWD/$e2e_name-logs"
-    rm -rf "$logs"
-    mkdir -p "$logs"
-    cp "$work"/*.log "$work"/cups/log/* "$logs"/ 2>/dev/null || true
-    Say "the logs of wine, the X server, icewm and CUPS: $logs"
-  fi
-  rm -rf "$work"
-  exit "$status"
+  FinishRun "$status" "wine, the X server, icewm and CUPS"
 }
 
 # ---------------------------------------------------------------------------------------

@@ -20,7 +20,7 @@ static LRESULT HitTest(HWND window, LONG x, LONG y) {
   return SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y));
 }
 
-int wmain(int argc, wchar_t **argv) {
+int wmain(int argc, wchar_t** argv) {
   if (argc != 2) {
     fputs("usage: window_info.exe TITLE\n", stderr);
     return 2;
@@ -42,8 +42,7 @@ int wmain(int argc, wchar_t **argv) {
   const LONG ex_style = GetWindowLongW(window, GWL_EXSTYLE);
   printf("style%s%s%s%s%s%s%s\n", (style & WS_CAPTION) == WS_CAPTION ? " caption" : "",
          style & WS_SYSMENU ? " sysmenu" : "", style & WS_THICKFRAME ? " thickframe" : "",
-         style & WS_MINIMIZEBOX ? " minimizebox" : "",
-         style & WS_MAXIMIZEBOX ? " maximizebox" : "",
+         style & WS_MINIMIZEBOX ? " minimizebox" : "", style & WS_MAXIMIZEBOX ? " maximizebox" : "",
          ex_style & WS_EX_TOOLWINDOW ? " toolwindow" : "",
          ex_style & WS_EX_APPWINDOW ? " appwindow" : "");
   /* The task bar's rule: a shown top-level window gets a button when it is an application
@@ -51,7 +50,7 @@ int wmain(int argc, wchar_t **argv) {
   const BOOL owned = GetWindow(window, GW_OWNER) != NULL;
   printf("owned %s\n", owned ? "yes" : "no");
   printf("taskbar %s\n", IsWindowVisible(window) && ((ex_style & WS_EX_APPWINDOW) ||
-                                                      !((ex_style & WS_EX_TOOLWINDOW) || owned))
+                                                     !((ex_style & WS_EX_TOOLWINDOW) || owned))
                              ? "yes"
                              : "no");
 

@@ -11,10 +11,6 @@
 set -euo pipefail
 shopt -s inherit_errexit
 
-readonly kSkip=77
-readonly kTitle="欢迎您使用Zanmiro--环形变压器铁芯参数程序"
-readonly kAdviceTitle="环形铁芯材质判断"
-readonly kAdviceText="在当前的初级空载电流指标情形下您需要选取铁损小于5.892W/Kg 的铁芯材料"
 # The Debian interpreter: pyatspi comes as a Debian package, not from pip.
 readonly kPython=/usr/bin/python3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -25,7 +21,6 @@ e2e_name=e2e_window
 
 Atspi() { "$kPython" "$here/atspi_check.py" "$@"; }
 
-# ---------------------------------------------------------------------------------------
 # Outside the session bus: X server, window manager and CUPS.
 
 CheckTools() {
@@ -85,7 +80,6 @@ Main() {
   Say "PASS"
 }
 
-# ---------------------------------------------------------------------------------------
 # Inside the session bus: accessibility bus, the program's two runs.
 
 CleanUpInside() {

@@ -5,11 +5,17 @@
 #
 # The sourcing script sets before use:
 #   e2e_name      its name, for messages and for the files it leaves on failure
-#   kSkip         its exit status for a skipped run
 #   work          its private folder (StartX, StartCups)
 #   failure_shot  where Fail leaves a picture of the screen, or empty
 # StartX sets DISPLAY, xvfb_pid and icewm_pid; StartCups sets CUPS_SERVER, CUPS_SERVERROOT
 # and cupsd_pid, and the queue's files land in $work/pdf.
+
+# What both tests expect: the exit status of a skipped run, the window's title, and the
+# worked example's advice box.
+readonly kSkip=77
+readonly kTitle="欢迎您使用Zanmiro--环形变压器铁芯参数程序"
+readonly kAdviceTitle="环形铁芯材质判断"
+readonly kAdviceText="在当前的初级空载电流指标情形下您需要选取铁损小于5.892W/Kg 的铁芯材料"
 
 Say() { printf '%s [%2d s]: %s\n' "$e2e_name" "$SECONDS" "$*" >&2; }
 

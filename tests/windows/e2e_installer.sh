@@ -17,10 +17,6 @@
 set -euo pipefail
 shopt -s inherit_errexit
 
-readonly kSkip=77
-readonly kTitle="欢迎您使用Zanmiro--环形变压器铁芯参数程序"
-readonly kAdviceTitle="环形铁芯材质判断"
-readonly kAdviceText="在当前的初级空载电流指标情形下您需要选取铁损小于5.892W/Kg 的铁芯材料"
 readonly kPrintTitle="打印"
 readonly kNoPrinterText="打印失败：系统中没有默认打印机。"
 readonly kPython=/usr/bin/python3
@@ -92,7 +88,6 @@ CleanUp() {
   FinishRun "$status" "wine, the X server, icewm and CUPS"
 }
 
-# ---------------------------------------------------------------------------------------
 # The wine prefix.
 
 # The fontconfig set-up that wine reads for the host's fonts, with the Latin fonts alone.
@@ -157,7 +152,6 @@ RegValue() {
     sed 's/\\"/"/g; s/\\\\/\\/g' | head -n 1
 }
 
-# ---------------------------------------------------------------------------------------
 # Installing.
 
 Install() {
@@ -285,7 +279,6 @@ Uninstall() {
   Say "uninstalled: every installed file and folder, the shortcut and the uninstall entry are gone"
 }
 
-# ---------------------------------------------------------------------------------------
 # The window.
 
 # ClientRect WHAT: "X Y WIDTH HEIGHT" of a control in the client area, in pixels, from the
@@ -453,9 +446,11 @@ AdviceBox() {
   XWindows "^$kAdviceTitle\$"
 }
 
-NoAdviceBox() {
+# Whether no window with the title (an extended regular expression) is shown; XWindows
+# itself exits 1 for none, and more for a failed search.
+NoWindowTitled() {
   local status=0
-  AdviceBox >/dev/null || status=$?
+  XWindows "$1" >/dev/null || status=$?
   [ "$status" -eq 1 ]
 }
 
@@ -509,7 +504,7 @@ TypeWorkedExample() {
 # CloseAdviceBox: Enter, the box's default button 确定.
 CloseAdviceBox() {
   xdotool key Return
-  WaitFor 5 "Enter to close the advice box" NoAdviceBox
+  WaitFor 5 "Enter to close the advice box" NoWindowTitled "^$kAdviceTitle\$"
 }
 
 # CheckBoxText TITLE TEXT: the message box that has the focus reads TITLE and TEXT and has
@@ -628,13 +623,6 @@ PrintFailureBox() {
   XWindows "^$kPrintTitle\$"
 }
 
-NoPrintFailureBox() {
-  local status=0
-  PrintFailureBox >/dev/null || status=$?
-  [ "$status" -eq 1 ]
-}
-
-# ---------------------------------------------------------------------------------------
 # The runs.
 
 RunWorkedExample() {
@@ -672,7 +660,7 @@ RunWithoutPrinter() {
   WaitFocus "$(PrintFailureBox)" "the warning box"
   CheckBoxText "$kPrintTitle" "$kNoPrinterText"
   xdotool key Return
-  WaitFor 5 "Enter to close the warning box" NoPrintFailureBox
+  WaitFor 5 "Enter to close the warning box" NoWindowTitled "^$kPrintTitle\$"
   Click "结束"
   WaitExit 10 "结束 was clicked"
   Say "run 3 passed"

@@ -32,14 +32,7 @@ CheckTools() {
   if [ -x "$kPython" ] && ! "$kPython" -c 'import pyatspi' 2>/dev/null; then
     missing+=(python3-pyatspi)
   fi
-  if [ ${#missing[@]} -gt 0 ]; then
-    Say "SKIP: missing ${missing[*]}"
-    exit "$kSkip"
-  fi
-  if [ "$(id -u)" -ne 0 ]; then
-    Say "SKIP: the cups-pdf backend runs only for a scheduler started as root"
-    exit "$kSkip"
-  fi
+  SkipUnlessReady "${missing[@]}"
 }
 
 CleanUpOutside() {

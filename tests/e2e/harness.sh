@@ -39,6 +39,19 @@ WaitFor() {
   done
 }
 
+# SkipUnlessReady [MISSING...]: ends the run as skipped when something is missing, or when
+# it does not run as root, which the cups-pdf backend needs.
+SkipUnlessReady() {
+  if [ $# -gt 0 ]; then
+    Say "SKIP: missing $*"
+    exit "$kSkip"
+  fi
+  if [ "$(id -u)" -ne 0 ]; then
+    Say "SKIP: the cups-pdf backend runs only for a scheduler started as root"
+    exit "$kSkip"
+  fi
+}
+
 # MissingTools TOOL...: prints those of the commands that are not installed.
 MissingTools() {
   local tool path

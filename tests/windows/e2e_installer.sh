@@ -68,14 +68,7 @@ CheckTools() {
   if [ -n "${E2E_SCREENSHOT:-}" ] && ! fc-list ":family=$kCaptionFace" | grep -q .; then
     missing+=(fonts-noto-cjk)
   fi
-  if [ ${#missing[@]} -gt 0 ]; then
-    Say "SKIP: missing ${missing[*]}"
-    exit "$kSkip"
-  fi
-  if [ "$(id -u)" -ne 0 ]; then
-    Say "SKIP: the cups-pdf backend runs only for a scheduler started as root"
-    exit "$kSkip"
-  fi
+  SkipUnlessReady "${missing[@]}"
   cc=$mingw
 }
 

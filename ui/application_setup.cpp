@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QTranslator>
 
 #include "assets/fonts.h"
@@ -40,7 +41,9 @@ void SetUpApplication(QApplication& app) {
     QCoreApplication::installTranslator(translator);
   }
 
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/app-icon.xpm")));
+  // Loaded as a pixmap, the icon is decoded once: QPixmap keeps what it loads from a file
+  // in QPixmapCache, where the window's own picture of it is found again.
+  QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/assets/app-icon.xpm"))));
   // Ties the window to its desktop entry where the desktop matches by file name.
   QGuiApplication::setDesktopFileName(QStringLiteral(RINGCORE_APP_ID));
 }

@@ -88,10 +88,11 @@ void Form1::CreateControls() {
   banner->setGeometry(ToPixels(kLabel2));
   banner->setWordWrap(true);
   banner->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  // "宋体", 12 pt: the shipped Song face, or an installed one where it could not be added.
-  const QFont bannerFont(
-      QStringList{QString::fromUtf8(assets::kSongFamily), QStringLiteral("宋体")}, 12,
-      QFont::Normal);
+  // "宋体", 12 pt: the shipped Song face, which holds every character of the banner. One
+  // family and no second: a font with fallback families makes Qt ask fontconfig for the
+  // face's whole fallback list when it first paints (about a millisecond), for characters
+  // that are never missing.
+  const QFont bannerFont(QString::fromUtf8(assets::kSongFamily), 12, QFont::Normal);
   banner->setFont(bannerFont);
   QPalette bannerPalette = banner->palette();
   bannerPalette.setColor(QPalette::WindowText, QColor(0, 0, 255));

@@ -1,10 +1,16 @@
 #!/usr/bin/env python3
 """Writes a subset of one face of a font file under a family name of its own.
 
-The subset holds printable ASCII, every character beyond ASCII that the given source
-files contain (the program's captions, banner, title and messages), and the Qt texts
-that the window shows (from a text file). What a user types beyond that falls back to
-the system's fonts, so the subset may stay small: it is compiled into the program.
+The subset holds printable ASCII and Latin-1, every further character that the given
+source files contain (the program's captions, banner, title and messages), and the Qt
+texts that the window shows (from a text file). What a user types beyond that falls back
+to the system's fonts, so the subset may stay small: it is compiled into the program.
+
+Latin-1 is there for fontconfig, which counts a face as one for English only when it
+covers English's letters, accented ones included. Qt asks that when it adds the face:
+only a face that supports Latin text serves the Han characters of a caption from the
+font engine it has already loaded for the Latin ones; any other needs a second engine,
+at every size, costing start-up time.
 
 Usage: make_font_subset.py FONT FACE FAMILY OUTPUT TEXTFILE...
   FONT     a font file or collection (.otf, .ttc)
@@ -30,7 +36,7 @@ def open_face(path, face):
 
 
 def characters(paths):
-    wanted = set(range(0x20, 0x7F))
+    wanted = set(range(0x20, 0x7F)) | set(range(0xA0, 0x100))
     for path in paths:
         with open(path, encoding="utf-8") as f:
             wanted.update(ord(c) for c in f.read() if ord(c) > 0x7F)

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -450,6 +451,13 @@ class Form1Test : public QObject {
              QString("Zanmiro Sans Mono SC"));
     QCOMPARE(QFontInfo(W().Window().findChild<QLabel*>("Label2")->font()).family(),
              QString("Zanmiro Song SC"));
+    // Both count as faces for Latin text, so that Qt serves a caption's Latin and Han
+    // characters from one font engine and loads no second one at start-up.
+    for (const char* family : {"Zanmiro Sans Mono SC", "Zanmiro Song SC"}) {
+      QVERIFY2(
+          QFontDatabase::writingSystems(QString::fromLatin1(family)).contains(QFontDatabase::Latin),
+          family);
+    }
     // A character the program's texts lack (鑫) still has a face, from the system's.
     QVERIFY(!QRawFont::fromFont(W().Edit(OD)->font()).supportsCharacter(U'鑫'));
     QVERIFY(QFontMetrics(W().Edit(OD)->font()).inFontUcs4(U'鑫'));

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QTranslator>
 
+#include "assets/app_icon.h"
 #include "assets/fonts.h"
 
 namespace ringcore::ui {
@@ -43,7 +44,7 @@ void SetUpApplication(QApplication& app) {
 
   // Loaded as a pixmap, the icon is decoded once: QPixmap keeps what it loads from a file
   // in QPixmapCache, where the window's own picture of it is found again.
-  QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/assets/app-icon.xpm"))));
+  QApplication::setWindowIcon(QIcon(QPixmap(QString::fromLatin1(assets::kAppIconResource))));
   // Ties the window to its desktop entry where the desktop matches by file name.
   QGuiApplication::setDesktopFileName(QStringLiteral(RINGCORE_APP_ID));
 }

@@ -11,6 +11,7 @@
 
 #include <variant>
 
+#include "assets/app_icon.h"
 #include "assets/fonts.h"
 #include "calc/winding.h"
 #include "model/field_map.h"
@@ -79,7 +80,7 @@ void Form1::CreateControls() {
   auto* image = new QLabel(this);
   image->setObjectName(QStringLiteral("Image1"));
   image->setGeometry(ToPixels(kImage1));
-  image->setPixmap(QPixmap(QStringLiteral(":/assets/app-icon.xpm")));
+  image->setPixmap(QPixmap(QString::fromLatin1(assets::kAppIconResource)));
   image->setScaledContents(true);
   image->setAccessibleName(QStringLiteral("程序图标"));
 

@@ -108,25 +108,25 @@ EnsureChroot() {
   # package or tool list, or unfinished, and is removed.
   rm -rf "$cache_root"/debian13-* "$cache_root"/.work-debian13-*
 
-  local work started=$SECONDS
-  work=$(mktemp -d "$cache_root/.work-$name-XXXXXX")
-  chmod 755 "$work"
-  cp "$deb" "$work/package.deb"
-  Say "making the $kSuite chroot from $mirror in $work (about a minute)"
+  local scratch started=$SECONDS
+  scratch=$(mktemp -d "$cache_root/.work-$name-XXXXXX")
+  chmod 755 "$scratch"
+  cp "$deb" "$scratch/package.deb"
+  Say "making the $kSuite chroot from $mirror in $scratch (about a minute)"
   # The package is installed while apt has its lists, and purged again: what stays are
   # the packages it depends on, so that a run installs it without the network.
   local package
   package=$(dpkg-deb -f "$deb" Package)
   mmdebstrap --variant=minbase --include="$(IFS=,; echo "${kTools[*]}")" \
-    --customize-hook="copy-in $work/package.deb /tmp" \
+    --customize-hook="copy-in $scratch/package.deb /tmp" \
     --customize-hook="chroot \"\$1\" apt-get install -y -q --no-install-recommends /tmp/package.deb" \
     --customize-hook="chroot \"\$1\" apt-get purge -y -q $package" \
     --customize-hook="rm -f \"\$1\"/tmp/package.deb" \
-    "$kSuite" "$work/root" "$mirror" >"$work/mmdebstrap.log" 2>&1 ||
-    Fail "mmdebstrap could not make the $kSuite chroot: $(tail -n 20 "$work/mmdebstrap.log")"
+    "$kSuite" "$scratch/root" "$mirror" >"$scratch/mmdebstrap.log" 2>&1 ||
+    Fail "mmdebstrap could not make the $kSuite chroot: $(tail -n 20 "$scratch/mmdebstrap.log")"
   mkdir "$dir"
-  mv -T "$work/root" "$chroot_root"
-  rm -rf "$work"
+  mv -T "$scratch/root" "$chroot_root"
+  rm -rf "$scratch"
   echo "$kSuite from $mirror, made $(date -u +%Y-%m-%dT%H:%MZ), key $key" >"$dir/$kStamp"
   Say "made $dir in $((SECONDS - started)) s, $(du -sh "$dir" | cut -f1)"
   flock -s 8
@@ -142,7 +142,7 @@ Main() {
     exit "$kSkipped"
   fi
 
-  work=$(mktemp -d)
+  work=$(mktemp -d -t ringcore-debian13.XXXXXX)
   trap 'rm -rf "$work"' EXIT
   trap 'exit 143' TERM INT HUP
 
@@ -216,6 +216,7 @@ Validate() {
     "rejects $what: $rejected"
   # A failure that names no issue is not the accepted one.
   [ "$status" -eq 0 ] || [ -n "$issues" ] || Fail "appstreamcli failed on $what"
+  [ -z "$issues" ] || Say "accepted on $what: $kAcceptedIssue (the product has no home page)"
 }
 
 StepMetainfo() {

@@ -3,7 +3,6 @@
 # instrumentation would hide its faults from the checks.
 option(RINGCORE_SANITIZE "Build every target with AddressSanitizer and UndefinedBehaviorSanitizer"
        OFF)
-option(RINGCORE_BUILD_FUZZERS "Build the libFuzzer targets of tests/fuzz (needs clang++)" OFF)
 
 if(RINGCORE_SANITIZE OR RINGCORE_BUILD_FUZZERS)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")

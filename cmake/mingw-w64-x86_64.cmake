@@ -1,7 +1,7 @@
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 GCC (g++-mingw-w64-x86-64-posix).
-# Used both to build Qt (packaging/windows/build-qt) and to build the program against that Qt:
-#   cmake -S . -B build-win64 -G Ninja \
-#     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH=<qt prefix>
+# Used both to build Qt (packaging/windows/build-qt) and, by the windows preset, to build the
+# program against that Qt:
+#   RINGCORE_QT_WINDOWS=$(packaging/windows/build-qt | tail -n1) cmake --preset windows
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

@@ -1,5 +1,7 @@
 #include "ui/program.h"
 
+#include <QWindow>
+
 #include "ui/taskbar_hint.h"
 
 namespace ringcore::ui {

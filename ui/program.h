@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include <QWindow>
-
 #include "calc/engine.h"
 #include "calc/message_sink.h"
 #include "model/field_set.h"
 #include "ui/form1.h"
 #include "ui/window_printer.h"
+
+class QWindow;
 
 namespace ringcore::ui {
 

@@ -15,6 +15,8 @@ constexpr double kScreenDpi = 96.0;
 
 }  // namespace
 
+WindowPrinter::WindowPrinter() : m_source(OpenDefaultPrinter) {}
+
 std::unique_ptr<QPrinter> WindowPrinter::OpenDefaultPrinter(QString& whyNot) {
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
   if (info.isNull()) {

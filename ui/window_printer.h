@@ -3,9 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include <QString>
-
-#include <QPrinter>
+class QPrinter;
+class QString;
 class QWidget;
 
 namespace ringcore::ui {
@@ -19,7 +18,7 @@ class WindowPrinter {
 
   static std::unique_ptr<QPrinter> OpenDefaultPrinter(QString& whyNot);
 
-  WindowPrinter() : m_source(OpenDefaultPrinter) {}
+  WindowPrinter();  // prints on OpenDefaultPrinter()'s printer
   explicit WindowPrinter(PrinterSource source) : m_source(std::move(source)) {}
 
   // The window at its size on screen (96 dpi), shrunk where it would not fit the

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "model/field_ref.h"
 #include "model/text_conversion.h"
@@ -115,6 +116,33 @@ constexpr bool IsInFieldOrder() {
   return true;
 }
 static_assert(IsInFieldOrder(), "the field map must list the fields in FieldRef order");
+
+// The control and element that a field's place in FieldRef gives it (Text1Index,
+// Text2Index), the hidden single fields following the two arrays in their order.
+constexpr std::pair<Control, int> PlaceOf(FieldRef ref) {
+  if (const auto index = Text1Index(ref)) {
+    return {Text1, *index};
+  }
+  if (const auto index = Text2Index(ref)) {
+    return {Text2, *index};
+  }
+  constexpr Control kSingles[] = {Text3, Text4, Text10};
+  return {kSingles[IndexOf(ref) - kText1Count - kText2Count], 0};
+}
+
+// The control and element columns restate that place: the key rules go by the place, the
+// object names by the columns, so the two must agree row by row.
+constexpr bool ColumnsAgreeWithFieldOrder() {
+  for (const FieldEntry& entry : kFieldMap) {
+    if (PlaceOf(entry.ref) != std::pair{entry.control, entry.element}) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(ColumnsAgreeWithFieldOrder(),
+              "the control and element columns must name the control that the field's place "
+              "in FieldRef gives it");
 
 }  // namespace field_map_detail
 

@@ -1,12 +1,9 @@
-#include <QApplication>
-
-#include "ui/application_setup.h"
+#include "ui/application.h"
 #include "ui/program.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  ringcore::ui::SetUpApplication(app);
+  ringcore::ui::Application app(argc, argv);
   ringcore::ui::Program program;
   program.Show();
-  return QApplication::exec();
+  return ringcore::ui::Application::exec();
 }

@@ -1,8 +1,6 @@
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
 
-#include "ui/application_setup.h"
+#include "ui/application.h"
 
 // The window benchmarks need the application object around them, set up as the program
 // sets it up; the platform is offscreen unless QT_QPA_PLATFORM names another.
@@ -10,8 +8,7 @@ int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
-  QApplication app(argc, argv);
-  ringcore::ui::SetUpApplication(app);
+  ringcore::ui::Application app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;

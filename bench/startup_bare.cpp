@@ -1,16 +1,14 @@
-#include <QApplication>
 #include <QLabel>
 #include <QWidget>
 
 #include "first_paint_quit.h"
-#include "ui/application_setup.h"
+#include "ui/application.h"
 #include "ui/window_geometry.h"
 
 // The least a Qt Widgets program does to show the window's title in Chinese: the same
 // application set-up and window size, one label, ending after the first frame.
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  ringcore::ui::SetUpApplication(app);
+  ringcore::ui::Application app(argc, argv);
 
   const QString title = QString::fromUtf8("欢迎您使用Zanmiro--环形变压器铁芯参数程序");
   QWidget window;
@@ -20,5 +18,5 @@ int main(int argc, char* argv[]) {
   label->move(24, 24);
   ringcore::bench::FirstPaintQuit quit(window);
   window.show();
-  return QApplication::exec();
+  return ringcore::ui::Application::exec();
 }

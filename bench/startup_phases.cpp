@@ -4,13 +4,14 @@
 #include <QElapsedTimer>
 
 #include "first_paint_quit.h"
-#include "ui/application_setup.h"
+#include "ui/application.h"
 #include "ui/program.h"
 
 // The program's start-up, as app/main.cpp, timed phase by phase up to the first painted
-// frame. Prints one line of phase names and milliseconds: the application object (with
-// the platform plugin), the application set-up (fonts, translation, icon), the engine and
-// the window with its controls, and showing it up to its first painted frame.
+// frame: ui::Application's two steps are taken one at a time so that they are timed apart.
+// Prints one line of phase names and milliseconds: the application object (with the
+// platform plugin), the application set-up (fonts, translation, icon), the engine and the
+// window with its controls, and showing it up to its first painted frame.
 int main(int argc, char* argv[]) {
   QElapsedTimer clock;
   clock.start();

@@ -17,8 +17,8 @@
 #include <windows.h>
 #endif
 
+#include "gui_suite.h"
 #include "started_window.h"
-#include "ui/application_setup.h"
 #include "ui/object_names.h"
 
 using ringcore::FieldRef;
@@ -391,7 +391,7 @@ class Form1Test : public QObject {
     QTest::mouseClick(W().Edit(OD), Qt::LeftButton);
     QWidget other;
     other.show();
-    QApplication::setActiveWindow(&other);
+    other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QVERIFY(W().Activate());
 
@@ -594,11 +594,8 @@ class Form1Test : public QObject {
   }
 };
 
-int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  ringcore::ui::SetUpApplication(app);
-  Form1Test test;
-  return QTest::qExec(&test, argc, argv);
+std::unique_ptr<QObject> ringcore::testing::CreateSuite() {
+  return std::make_unique<Form1Test>();
 }
 
 #include "form1_test.moc"

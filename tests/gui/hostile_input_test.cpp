@@ -1,13 +1,14 @@
 #include <limits>
+#include <memory>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 
+#include "gui_suite.h"
 #include "model/field_map.h"
 #include "started_window.h"
-#include "ui/application_setup.h"
 
 using ringcore::FieldRef;
 using ringcore::testing::Press;
@@ -134,11 +135,8 @@ class HostileInputTest : public QObject {
   }
 };
 
-int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  ringcore::ui::SetUpApplication(app);
-  HostileInputTest test;
-  return QTest::qExec(&test, argc, argv);
+std::unique_ptr<QObject> ringcore::testing::CreateSuite() {
+  return std::make_unique<HostileInputTest>();
 }
 
 #include "hostile_input_test.moc"

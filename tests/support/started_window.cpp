@@ -15,7 +15,7 @@ StartedWindow::StartedWindow(ui::ProgramServices services) : m_program(std::move
 }
 
 bool StartedWindow::Activate() {
-  QApplication::setActiveWindow(&Window());
+  Window().activateWindow();
   return QTest::qWaitForWindowActive(&Window());
 }
 

@@ -5,8 +5,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "gui_suite.h"
 #include "started_window.h"
-#include "ui/application_setup.h"
 #include "x_client.h"
 
 using ringcore::testing::Press;
@@ -108,11 +108,8 @@ class X11WindowTest : public QObject {
   }
 };
 
-int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  ringcore::ui::SetUpApplication(app);
-  X11WindowTest test;
-  return QTest::qExec(&test, argc, argv);
+std::unique_ptr<QObject> ringcore::testing::CreateSuite() {
+  return std::make_unique<X11WindowTest>();
 }
 
 #include "x11_window_test.moc"

@@ -1,6 +1,5 @@
-#include "ui/application_setup.h"
+#include "ui/application.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -21,6 +20,10 @@ namespace {
 constexpr int kFontPixelSize = 12;
 
 }  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  SetUpApplication(*this);
+}
 
 void SetUpApplication(QApplication& app) {
   // The shipped face first, so that the window looks alike on every system; what a user

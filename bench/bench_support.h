@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "model/field_set.h"
+#include <benchmark/benchmark.h>
 
 namespace ringcore::bench {
 
@@ -13,13 +13,13 @@ inline double Seconds(Clock::duration duration) {
   return std::chrono::duration<double>(duration).count();
 }
 
-// The worked example put straight into the field set: OD 100, ID 60, HT 40 and I0 50,
-// so that Calculate is enabled and every derived field is filled.
-inline void SetWorkedExample(FieldSet& fields) {
-  fields.SetText(FieldRef::OD, u"100");
-  fields.SetText(FieldRef::ID, u"60");
-  fields.SetText(FieldRef::HT, u"40");
-  fields.SetText(FieldRef::I0, u"50");
+// Runs `step` and gives its time alone as the iteration's, for a benchmark with manual
+// timing whose iterations also do work that is not measured.
+template <typename Step>
+void TimeIteration(benchmark::State& state, Step&& step) {
+  const auto start = Clock::now();
+  step();
+  state.SetIterationTime(Seconds(Clock::now() - start));
 }
 
 }  // namespace ringcore::bench

@@ -12,58 +12,61 @@
 #include "started_window.h"
 #include "ui/advice_box.h"
 #include "ui/window_geometry.h"
+#include "worked_example.h"
 
 namespace {
 
 using ringcore::FieldRef;
+using ringcore::FieldSet;
 using ringcore::bench::BoxAutoCloser;
-using ringcore::bench::Clock;
-using ringcore::bench::Seconds;
+using ringcore::bench::TimeIteration;
 using ringcore::testing::StartedWindow;
 
 // The advice boxes closed as soon as they open, and the worked example typed.
-struct EnterBench {
-  EnterBench() { ringcore::bench::SetWorkedExample(w.Fields()); }
+class EnterBench {
+ public:
+  EnterBench() { ringcore::testing::EnterWorkedExample(w.Fields()); }
+
+  // Back to where a person presses Enter: the window active, I0 retyped (alternately 50
+  // and 60 from one iteration to the next, so that IT changes too), PU as typed, the
+  // focus in I0. False, with the run stopped, when the window did not become active.
+  bool PrepareEnter(benchmark::State& state) {
+    w.Fields().SetText(FieldRef::PU, u"1.66");
+    w.Fields().SetText(FieldRef::I0, m_other ? u"60" : u"50");
+    m_other = !m_other;
+    if (!w.Activate()) {
+      state.SkipWithError("the window did not become active");
+      return false;
+    }
+    i0->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    return true;
+  }
+
   StartedWindow w;
   BoxAutoCloser closer;
   QLineEdit* i0 = w.Edit(FieldRef::I0);
-};
 
-// Back to where a person presses Enter: the window active, I0 retyped (alternately 50
-// and 60, so that IT changes too), PU as typed, the focus in I0.
-bool PrepareEnter(StartedWindow& w, QLineEdit* i0, bool other) {
-  w.Fields().SetText(FieldRef::PU, u"1.66");
-  w.Fields().SetText(FieldRef::I0, other ? u"60" : u"50");
-  if (!w.Activate()) {
-    return false;
-  }
-  i0->setFocus(Qt::MouseFocusReason);
-  QCoreApplication::processEvents();
-  return true;
-}
+ private:
+  bool m_other = false;
+};
 
 // Enter in I0 with Calculate enabled: the focus moves to Calculate and the Enter
 // sequence runs, its advice box included (opened, shown and closed at once).
 void BM_EnterSequence(benchmark::State& state) {
   EnterBench bench;
-  auto& [w, closer, i0] = bench;
-  bool other = false;
   for (auto _ : state) {
-    if (!PrepareEnter(w, i0, other)) {
-      state.SkipWithError("the window did not become active");
+    if (!bench.PrepareEnter(state)) {
       break;
     }
-    other = !other;
-    const int closed = closer.Closed();
-    const auto start = Clock::now();
-    QTest::keyClick(i0, Qt::Key_Return);
-    state.SetIterationTime(Seconds(Clock::now() - start));
-    if (closer.Closed() != closed + 1) {
+    const int closed = bench.closer.Closed();
+    TimeIteration(state, [&bench] { QTest::keyClick(bench.i0, Qt::Key_Return); });
+    if (bench.closer.Closed() != closed + 1) {
       state.SkipWithError("the Enter sequence showed no advice box");
       break;
     }
   }
-  if (w.Fields().GetText(FieldRef::N1) != u"749TS" || !w.ShowsFieldTexts()) {
+  if (bench.w.Fields().GetText(FieldRef::N1) != u"749TS" || !bench.w.ShowsFieldTexts()) {
     state.SkipWithError("the Enter sequence did not complete");
   }
 }
@@ -73,25 +76,20 @@ void BM_EnterSequence(benchmark::State& state) {
 // same pending repaint of the window and handles it as the box inside the sequence does.
 void BM_AdviceBoxOpenClose(benchmark::State& state) {
   EnterBench bench;
-  auto& [w, closer, i0] = bench;
-  QPushButton* calculate = w.Button(ringcore::ui::FocusControl::Command1);
-  ringcore::ui::AdviceBox advice(&w.Window());
+  FieldSet& fields = bench.w.Fields();
+  QPushButton* calculate = bench.w.Button(ringcore::ui::FocusControl::Command1);
+  ringcore::ui::AdviceBox advice(&bench.w.Window());
   const std::u16string prompt = ringcore::AdvicePrompt("5.892");  // the worked example's
-  bool other = false;
   for (auto _ : state) {
-    if (!PrepareEnter(w, i0, other)) {
-      state.SkipWithError("the window did not become active");
+    if (!bench.PrepareEnter(state)) {
       break;
     }
-    other = !other;
     calculate->setFocus(Qt::OtherFocusReason);
-    w.Fields().SetText(FieldRef::N1, u"");
-    ringcore::ComputePrimaryTurns(w.Fields());
-    const auto start = Clock::now();
-    advice.ShowInformation(prompt, ringcore::kAdviceTitle);
-    state.SetIterationTime(Seconds(Clock::now() - start));
+    fields.SetText(FieldRef::N1, u"");
+    ringcore::ComputePrimaryTurns(fields);
+    TimeIteration(state, [&] { advice.ShowInformation(prompt, ringcore::kAdviceTitle); });
   }
-  if (closer.Closed() != static_cast<int>(state.iterations())) {
+  if (bench.closer.Closed() != static_cast<int>(state.iterations())) {
     state.SkipWithError("the advice box was not closed each time");
   }
 }

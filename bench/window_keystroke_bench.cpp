@@ -9,12 +9,12 @@
 
 #include "bench_support.h"
 #include "started_window.h"
+#include "worked_example.h"
 
 namespace {
 
 using ringcore::FieldRef;
-using ringcore::bench::Clock;
-using ringcore::bench::Seconds;
+using ringcore::bench::TimeIteration;
 using ringcore::testing::StartedWindow;
 
 // The worked example in the active window, the caret at the end of OD and nothing
@@ -24,7 +24,7 @@ QLineEdit* StartAtEndOfOd(StartedWindow& w, benchmark::State& state) {
     state.SkipWithError("the window did not become active");
     return nullptr;
   }
-  ringcore::bench::SetWorkedExample(w.Fields());
+  ringcore::testing::EnterWorkedExample(w.Fields());
   QLineEdit* od = w.Edit(FieldRef::OD);
   od->setFocus(Qt::OtherFocusReason);
   od->end(false);
@@ -32,31 +32,40 @@ QLineEdit* StartAtEndOfOd(StartedWindow& w, benchmark::State& state) {
   return od;
 }
 
-// Keys alternately make OD 100 -> 1000 -> 100: a 0 typed, then taken back with
-// Backspace. Each is one key event, press and release, handled synchronously: when
-// keyClick returns, the binding has put every new text into its control. With
-// `withRepaint`, the figure also holds the event processing that paints the window.
-void BM_WindowKeystroke(benchmark::State& state, bool withRepaint) {
-  StartedWindow w;
-  QLineEdit* od = StartAtEndOfOd(w, state);
-  if (od == nullptr) {
-    return;
-  }
+// Keys alternately make OD ten times longer and back: a 0 typed, then taken back with
+// Backspace, LE following from 25.12CM to 166.42CM and back. Each is one key event, press
+// and release, handled synchronously: when keyClick returns, the binding has put every
+// new text into its control. With `withRepaint`, the figure also holds the event
+// processing that paints the window; without, that runs between the keys, untimed.
+void TypeIntoOd(benchmark::State& state, StartedWindow& w, QLineEdit* od, bool withRepaint) {
   QLineEdit* le = w.Edit(FieldRef::LE);
   bool longer = false;
   for (auto _ : state) {
-    const auto start = Clock::now();
-    QTest::keyClick(od, longer ? Qt::Key_Backspace : Qt::Key_0);
-    const auto typed = Clock::now();
-    QCoreApplication::processEvents();
-    const auto painted = Clock::now();
-    state.SetIterationTime(Seconds((withRepaint ? painted : typed) - start));
+    TimeIteration(state, [&] {
+      QTest::keyClick(od, longer ? Qt::Key_Backspace : Qt::Key_0);
+      if (withRepaint) {
+        QCoreApplication::processEvents();
+      }
+    });
+    if (!withRepaint) {
+      QCoreApplication::processEvents();
+    }
     longer = !longer;
     if (le->text() != QLatin1String(longer ? "166.42CM" : "25.12CM")) {
       state.SkipWithError("LE does not follow OD");
       break;
     }
   }
+}
+
+// Keystrokes in the worked example's OD (100 -> 1000 -> 100).
+void BM_WindowKeystroke(benchmark::State& state, bool withRepaint) {
+  StartedWindow w;
+  QLineEdit* od = StartAtEndOfOd(w, state);
+  if (od == nullptr) {
+    return;
+  }
+  TypeIntoOd(state, w, od, withRepaint);
   if (!w.ShowsFieldTexts()) {
     state.SkipWithError("a control does not show its field's text");
   }
@@ -82,19 +91,7 @@ void BM_WindowKeystrokeAfterPaste(benchmark::State& state) {
     state.SkipWithError("the paste did not reach OD");
     return;
   }
-  QLineEdit* le = w.Edit(FieldRef::LE);
-  bool longer = false;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    QTest::keyClick(od, longer ? Qt::Key_Backspace : Qt::Key_0);
-    state.SetIterationTime(Seconds(Clock::now() - start));
-    QCoreApplication::processEvents();
-    longer = !longer;
-    if (le->text() != QLatin1String(longer ? "166.42CM" : "25.12CM")) {
-      state.SkipWithError("LE does not follow OD");
-      break;
-    }
-  }
+  TypeIntoOd(state, w, od, false);
 }
 
 BENCHMARK_CAPTURE(BM_WindowKeystroke, call, false)

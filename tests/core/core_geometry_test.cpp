@@ -67,7 +67,7 @@ TEST_F(EngineTest, FirstKeystrokeFillsResultsAndEnablesCalculate) {
 }
 
 TEST_F(EngineTest, TypingIntoDerivedFieldsShowsTheComputedTextAgain) {
-  Type({{OD, u"100"}, {ID, u"60"}, {HT, u"40"}});
+  TypeWorkedCore();
   Type({{LE, u"25.12CM9"}, {AE, u"x"}, {G, u""}});
   EXPECT_EQ(Text(LE), "25.12CM");
   EXPECT_EQ(Text(AE), "7.60CM^2");
@@ -75,14 +75,15 @@ TEST_F(EngineTest, TypingIntoDerivedFieldsShowsTheComputedTextAgain) {
 }
 
 TEST_F(EngineTest, NewUnitLossWaitsForTheNextText1Change) {
-  Type({{OD, u"100"}, {ID, u"60"}, {HT, u"40"}, {PU, u"2"}});
+  TypeWorkedCore();
+  Type({{PU, u"2"}});
   EXPECT_EQ(Text(PFE), "2.664");
   Type({{I0, u"5"}});
   EXPECT_EQ(Text(PFE), "3.210");
 }
 
 TEST_F(EngineTest, KeystrokeChangingFourResultsRunsFiveTimes) {
-  Type({{OD, u"100"}, {ID, u"60"}, {HT, u"40"}});
+  TypeWorkedCore();
   int runs = 0;
   fields.SubscribeChange([&](int) { ++runs; });
   Type({{OD, u"1000"}});
@@ -92,7 +93,7 @@ TEST_F(EngineTest, KeystrokeChangingFourResultsRunsFiveTimes) {
 }
 
 TEST_F(EngineTest, OverflowingResultsKeepTheirTexts) {
-  Type({{OD, u"100"}, {ID, u"60"}, {HT, u"40"}});
+  TypeWorkedCore();
   Type({{OD, u"1E308"}});
   const std::string le = Text(LE);
   Type({{ID, u"1E308"}, {HT, u"1E999"}});

@@ -23,7 +23,8 @@ std::string Prompt(std::string_view number) {
 class CoreLossTest : public testing::EngineTest {
  protected:
   void EnterWorkedCore(std::u16string_view i0) {
-    Type({{OD, u"100"}, {ID, u"60"}, {HT, u"40"}, {I0, i0}, {N1, u"749TS"}});
+    TypeWorkedCore();
+    Type({{I0, i0}, {N1, u"749TS"}});
   }
 };
 
@@ -76,7 +77,7 @@ TEST_F(CoreLossTest, ZeroWeightShowsNoMessageAndKeepsUnitLoss) {
 }
 
 TEST_F(CoreLossTest, SkippedAllowanceUsesTheEarlierOne) {
-  Type({{OD, u"100"}, {ID, u"60"}, {HT, u"40"}});  // I0 and N1 empty
+  TypeWorkedCore();  // I0 and N1 empty
   AssessCoreLoss(fields, sink);
   EXPECT_EQ(Text(PFA), "Text10");
   ASSERT_EQ(sink.messages.size(), 1u);

@@ -10,6 +10,7 @@
 #include "model/field_set.h"
 #include "printable.h"
 #include "recording_sink.h"
+#include "worked_example.h"
 
 namespace ringcore::testing {
 
@@ -24,6 +25,8 @@ class EngineTest : public ::testing::Test {
       fields.SetText(ref, text);
     }
   }
+  void TypeWorkedCore() { EnterWorkedCore(fields); }
+  void TypeWorkedExample() { EnterWorkedExample(fields); }
   // The field's text as UTF-8, so that failures print readably.
   std::string Text(FieldRef ref) const { return Utf8(fields.GetText(ref)); }
 

@@ -12,7 +12,7 @@ using enum FieldRef;
 using KeySequenceTest = testing::EngineTest;
 
 TEST_F(KeySequenceTest, EnterSequenceWorkedExampleTwice) {
-  Type({{OD, u"100"}, {ID, u"60"}, {HT, u"40"}, {I0, u"50"}});
+  TypeWorkedExample();
   RunEnterSequence(fields, sink);
   EXPECT_EQ(Text(N1), "749TS");
   EXPECT_EQ(Text(PFA), "9.456");
@@ -44,7 +44,7 @@ TEST_F(KeySequenceTest, EnterSequenceWithoutCore) {
 }
 
 TEST_F(KeySequenceTest, EnterSequenceWithoutTarget) {
-  Type({{OD, u"100"}, {ID, u"60"}, {HT, u"40"}});
+  TypeWorkedCore();
   RunEnterSequence(fields, sink);
   EXPECT_EQ(Text(N1), "749TS");
   EXPECT_EQ(Text(PFA), "Text10");
@@ -61,7 +61,7 @@ TEST_F(KeySequenceTest, TestCoilUpdateWithoutPrimaryTurns) {
   RunTestCoilUpdate(fields);
   EXPECT_EQ(Text(VT), "");
   EXPECT_EQ(Text(IT), "0.000A");
-  Type({{OD, u"100"}, {ID, u"60"}, {HT, u"40"}});
+  TypeWorkedCore();
   RunTestCoilUpdate(fields);
   EXPECT_EQ(Text(VT), "");
   EXPECT_EQ(Text(IT), "0.000A");
@@ -69,7 +69,7 @@ TEST_F(KeySequenceTest, TestCoilUpdateWithoutPrimaryTurns) {
 }
 
 TEST_F(KeySequenceTest, TestCoilUpdateAfterTurns) {
-  Type({{OD, u"100"}, {ID, u"60"}, {HT, u"40"}, {I0, u"50"}});
+  TypeWorkedExample();
   RunEnterSequence(fields, sink);
   Type({{NT, u"48"}});
   RunTestCoilUpdate(fields);

@@ -12,14 +12,10 @@ namespace {
 
 using enum FieldRef;
 
-// The worked core: AE 7.60CM^2 from OD 100, ID 60, HT 40, with I0 50.
-class WindingTest : public testing::EngineTest {
- protected:
-  void EnterWorkedCore() { Type({{OD, u"100"}, {ID, u"60"}, {HT, u"40"}, {I0, u"50"}}); }
-};
+using WindingTest = testing::EngineTest;
 
 TEST_F(WindingTest, WorkedExample) {
-  EnterWorkedCore();
+  TypeWorkedExample();
   ASSERT_EQ(Text(AE), "7.60CM^2");
   RunCalculate(fields);
   EXPECT_EQ(Text(N1), "749TS");
@@ -29,7 +25,7 @@ TEST_F(WindingTest, WorkedExample) {
 }
 
 TEST_F(WindingTest, RepeatedCalculateRaisesNoChange) {
-  EnterWorkedCore();
+  TypeWorkedExample();
   RunCalculate(fields);
   int changes = 0;
   fields.SubscribeChange([&](int) { ++changes; });
@@ -50,7 +46,7 @@ void PrintTo(const GuardCase& c, std::ostream* out) {
 class WindingGuardTest : public WindingTest, public ::testing::WithParamInterface<GuardCase> {};
 
 TEST_P(WindingGuardTest, SkippedStepsKeepTheirTexts) {
-  EnterWorkedCore();
+  TypeWorkedExample();
   RunCalculate(fields);
   Type({{VT, u"vt"}, {IT, u"it"}});  // stand-ins: show which steps wrote
   Type(GetParam().edits);

@@ -1,9 +1,11 @@
+#include <initializer_list>
 #include <memory>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -18,6 +20,7 @@
 #endif
 
 #include "gui_suite.h"
+#include "model/field_map.h"
 #include "started_window.h"
 #include "ui/object_names.h"
 
@@ -31,7 +34,20 @@ using ringcore::ui::FocusControl;
 using ringcore::ui::ObjectNameOf;
 using enum ringcore::FieldRef;
 
+Q_DECLARE_METATYPE(ringcore::FieldRef)
+
 namespace {
+
+// What a test has done in the window before its keys.
+enum class Before { Start, WorkedExample, EnterSequence };
+
+QStringList NamesOf(std::initializer_list<FieldRef> fields) {
+  QStringList names;
+  for (const FieldRef field : fields) {
+    names << ObjectNameOf(field);
+  }
+  return names;
+}
 
 // Text1[0] to Text1[10]: the fields whose texts every GotFocus of a Text1 field selects.
 constexpr FieldRef kSelectedFields[] = {OD, ID, HT, LE, AE, G, VIN, F, B, I0, N1};
@@ -105,6 +121,8 @@ ringcore::ui::WindowPrinter PdfPrinter(const QString& path, int* jobs = nullptr)
 
 }  // namespace
 
+Q_DECLARE_METATYPE(Before)
+
 class Form1Test : public QObject {
   Q_OBJECT
 
@@ -119,16 +137,26 @@ class Form1Test : public QObject {
     return m_window->Activate();
   }
 
-  // OD 100, ID 60, HT 40 walked in with Enter, then I0 50, the focus left in I0.
-  void TypeWorkedExample() {
-    QTest::mouseClick(W().Edit(OD), Qt::LeftButton);
-    Type("100");
-    Press(Qt::Key_Return);
-    Type("60");
-    Press(Qt::Key_Return);
-    Type("40");
-    QTest::mouseClick(W().Edit(I0), Qt::LeftButton);
-    Type("50");
+  // The shown fields with their texts, in field order.
+  QList<std::pair<FieldRef, QString>> ShownTexts() {
+    QList<std::pair<FieldRef, QString>> texts;
+    for (const ringcore::FieldEntry& entry : ringcore::FieldMap()) {
+      if (entry.visible) {
+        texts.append({entry.ref, W().Text(entry.ref)});
+      }
+    }
+    return texts;
+  }
+
+  // The object names of the fields whose texts differ from `before` (ShownTexts).
+  QStringList ChangedFields(const QList<std::pair<FieldRef, QString>>& before) {
+    QStringList names;
+    for (const auto& [field, text] : before) {
+      if (W().Text(field) != text) {
+        names << ObjectNameOf(field);
+      }
+    }
+    return names;
   }
 
   // The Enter sequence run from I0, its advice box closed with OK.
@@ -182,25 +210,9 @@ class Form1Test : public QObject {
     QCOMPARE(W().Text(N1), QString());  // Enter in B ran no calculation
   }
 
-  void ShiftEnterAndKeypadEnterAdvanceAlike() {
-    QTest::mouseClick(W().Edit(OD), Qt::LeftButton);
-    Press(Qt::Key_Return, Qt::ShiftModifier);
-    QCOMPARE(FocusName(), QString("Text1_1"));
-    Press(Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(FocusName(), QString("Text1_2"));
-  }
-
-  void EnterInI0DoesNothingBeforeCalculateIsEnabled() {
-    Press(Qt::Key_Return);
-    QCOMPARE(FocusName(), QString("Text1_9"));
-    QCOMPARE(W().Text(N1), QString());
-    QCOMPARE(W().Text(LE), QString());
-    QVERIFY(QApplication::activeModalWidget() == nullptr);
-  }
-
   // The one check of numbers through the window: the worked example, end to end.
   void EnterInI0RunsTheWholeSequence() {
-    TypeWorkedExample();
+    W().TypeWorkedExample();
     QVERIFY(W().Button(FocusControl::Command1)->isEnabled());
     QString prompt;
     QString title;
@@ -241,40 +253,66 @@ class Form1Test : public QObject {
     QCOMPARE(W().Text(PFE), QString("9.456"));
   }
 
-  void EnterInPuComputesNoLoadCurrent() {
-    TypeWorkedExample();
-    QVERIFY(RunEnterSequence());
-    const QString i0 = W().Text(I0);
-    QTest::mouseClick(W().Edit(PU), Qt::LeftButton);
-    Press(Qt::Key_Return);
-    QCOMPARE(FocusName(), QString("Text2_1"));
-    QVERIFY(W().Text(I0) != i0);
-    QVERIFY(W().ShowsFieldTexts());
+  // What keys in a field do, as a person sees it: where the focus goes and which texts
+  // change. None of them presses a button (no button is the window's default or cancel
+  // button) or opens a box. Enter in I0 waits for Calculate; Enter in NT does not, and
+  // the IT it writes runs RecomputeCore, which fills the derived fields.
+  void KeysInAFieldActByTheField_data() {
+    QTest::addColumn<Before>("before");
+    QTest::addColumn<FieldRef>("field");  // clicked into first
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QStringList>("changed");  // the fields whose texts change, in order
+    QTest::newRow("Shift+Enter in OD advances")
+        << Before::Start << OD << QKeySequence(Qt::ShiftModifier | Qt::Key_Return)
+        << ObjectNameOf(ID) << QStringList();
+    QTest::newRow("keypad Enter in ID advances")
+        << Before::Start << ID << QKeySequence(Qt::KeypadModifier | Qt::Key_Enter)
+        << ObjectNameOf(HT) << QStringList();
+    QTest::newRow("Enter in I0 before Calculate is enabled")
+        << Before::Start << I0 << QKeySequence(Qt::Key_Return) << ObjectNameOf(I0) << QStringList();
+    QTest::newRow("Enter in NT at start")
+        << Before::Start << NT << QKeySequence(Qt::Key_Return) << ObjectNameOf(NT)
+        << NamesOf({LE, AE, G, IT, LMIN, PFE, PMAX});
+    QTest::newRow("Enter in PU after the Enter sequence")
+        << Before::EnterSequence << PU << QKeySequence(Qt::Key_Return) << ObjectNameOf(PU)
+        << NamesOf({I0});
+    for (const FieldRef field : {PFE, PMAX, OD}) {
+      const std::string_view symbol = ringcore::EntryOf(field).symbol;
+      QTest::newRow(qPrintable(QString("Esc, Enter in %1").arg(QLatin1String(symbol))))
+          << Before::WorkedExample << field << QKeySequence(Qt::Key_Escape, Qt::Key_Return)
+          << (field == OD ? ObjectNameOf(ID) : ObjectNameOf(field)) << QStringList();
+    }
   }
 
-  void EnterInNtUpdatesTestCoilAtOnce() {
-    QTest::mouseClick(W().Edit(NT), Qt::LeftButton);
-    Press(Qt::Key_Return);
-    QCOMPARE(FocusName(), QString("Text1_11"));
-    QVERIFY(!W().Text(IT).isEmpty());
-    QVERIFY(W().ShowsFieldTexts());
-  }
-
-  // No button is the window's default or cancel button.
-  void EnterOrEscInAFieldPressesNoButton() {
-    TypeWorkedExample();
+  void KeysInAFieldActByTheField() {
+    QFETCH(Before, before);
+    QFETCH(FieldRef, field);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, focus);
+    QFETCH(QStringList, changed);
+    if (before != Before::Start) {
+      W().TypeWorkedExample();
+    }
+    if (before == Before::EnterSequence) {
+      QVERIFY(RunEnterSequence());
+    }
+    QTest::mouseClick(W().Edit(field), Qt::LeftButton);
+    const auto texts = ShownTexts();
     QSignalSpy calculate(W().Button(FocusControl::Command1), &QPushButton::clicked);
     QSignalSpy print(W().Button(FocusControl::Command2), &QPushButton::clicked);
     QSignalSpy exit(W().Button(FocusControl::Command3), &QPushButton::clicked);
-    for (const FieldRef field : {PFE, PMAX, OD}) {
-      QTest::mouseClick(W().Edit(field), Qt::LeftButton);
-      Press(Qt::Key_Escape);
-      Press(Qt::Key_Return);
+    ModalWatcher watcher([](QMessageBox&) {});
+    for (int i = 0; i < keys.count(); ++i) {
+      Press(keys[i].key(), keys[i].keyboardModifiers());
     }
-    QTest::qWait(20);
+    QTest::qWait(20);  // time for a button click that a key would have queued
+    QCOMPARE(FocusName(), focus);
+    QCOMPARE(ChangedFields(texts), changed);
     QCOMPARE(calculate.count() + print.count() + exit.count(), 0);
-    QCOMPARE(W().Text(N1), QString());
+    QCOMPARE(watcher.Seen(), 0);
     QVERIFY(W().Window().isVisible());
+    QVERIFY(W().ShowsFieldTexts());
   }
 
   void FocusedButtonsTakeEnterAndSpace_data() {
@@ -292,7 +330,7 @@ class Form1Test : public QObject {
     QTemporaryDir dir;
     int jobs = 0;
     QVERIFY(Restart({PdfPrinter(dir.filePath("window.pdf"), &jobs)}));
-    TypeWorkedExample();
+    W().TypeWorkedExample();
 
     W().Button(FocusControl::Command1)->setFocus(Qt::TabFocusReason);
     press();
@@ -387,7 +425,7 @@ class Form1Test : public QObject {
   // The window going to the back and coming to the front again, or the advice box
   // closing, leaves every selection in place.
   void SelectionsSurviveReactivation() {
-    TypeWorkedExample();
+    W().TypeWorkedExample();
     QTest::mouseClick(W().Edit(OD), Qt::LeftButton);
     QWidget other;
     other.show();
@@ -415,7 +453,7 @@ class Form1Test : public QObject {
   }
 
   void TypingIntoDerivedFieldsShowsTheComputedText() {
-    TypeWorkedExample();
+    W().TypeWorkedExample();
     for (const FieldRef field : {LE, AE, G}) {
       const QString computed = W().Text(field);
       QTest::mouseClick(W().Edit(field), Qt::LeftButton);
@@ -431,7 +469,7 @@ class Form1Test : public QObject {
                                 "Command3", "Text2_2", "Picture1", "Text1_9"};
     QCOMPARE(TabWalk(Qt::Key_Tab, int(before.size())), before);
 
-    TypeWorkedExample();
+    W().TypeWorkedExample();
     QTest::mouseClick(W().Button(FocusControl::Command1), Qt::LeftButton);
     QVERIFY(W().Button(FocusControl::Command2)->isEnabled());
     QTest::mouseClick(W().Edit(I0), Qt::LeftButton);
@@ -456,7 +494,7 @@ class Form1Test : public QObject {
   }
 
   void CalculateButtonRunsCalculateAndEnablesPrint() {
-    TypeWorkedExample();
+    W().TypeWorkedExample();
     QTest::mouseClick(W().Button(FocusControl::Command1), Qt::LeftButton);
     for (const FieldRef field : {N1, VT, IT}) {
       QVERIFY(!W().Text(field).isEmpty());
@@ -469,7 +507,7 @@ class Form1Test : public QObject {
     QTemporaryDir dir;
     const QString path = dir.filePath("window.pdf");
     QVERIFY(Restart({PdfPrinter(path)}));
-    TypeWorkedExample();
+    W().TypeWorkedExample();
     QTest::mouseClick(W().Button(FocusControl::Command1), Qt::LeftButton);
     const QString n1 = W().Text(N1);
     QTest::mouseClick(W().Button(FocusControl::Command2), Qt::LeftButton);
@@ -486,7 +524,7 @@ class Form1Test : public QObject {
       whyNot = "系统中没有默认打印机。";
       return std::unique_ptr<QPrinter>();
     })}));
-    TypeWorkedExample();
+    W().TypeWorkedExample();
     QTest::mouseClick(W().Button(FocusControl::Command1), Qt::LeftButton);
     const QString n1 = W().Text(N1);
     QString text;
@@ -547,7 +585,7 @@ class Form1Test : public QObject {
         QVERIFY2(metrics.height() <= label->height() + 1, qPrintable(label->objectName()));
       }
     }
-    TypeWorkedExample();
+    W().TypeWorkedExample();
     QTest::mouseClick(W().Button(FocusControl::Command1), Qt::LeftButton);
     for (QLineEdit* edit : W().Window().findChildren<QLineEdit*>()) {
       const QFontMetrics metrics(edit->font());
@@ -578,7 +616,7 @@ class Form1Test : public QObject {
 #endif
 
   void ClosingWhileTheAdviceBoxIsOpenEndsCleanly() {
-    TypeWorkedExample();
+    W().TypeWorkedExample();
     QTimer closer;
     closer.setInterval(10);
     connect(&closer, &QTimer::timeout, &closer, [&] {

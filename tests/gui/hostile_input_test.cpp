@@ -1,4 +1,3 @@
-#include <limits>
 #include <memory>
 
 #include <QApplication>
@@ -20,7 +19,13 @@ Q_DECLARE_METATYPE(ringcore::FieldRef)
 
 namespace {
 
-constexpr double kLargest = std::numeric_limits<double>::max();
+// LE from the largest finite double as OD, (0 + 1.7976931348623157e308) × 0.157 rounded to
+// a double (2.8223782217338355e307), written with all its 308 digits and two decimals.
+constexpr char kLargestLe[] =
+    "282237822173383548814997362306713478762528187595081119873474472792476288352483796650"
+    "382147793456626400184220771086980991568596938741750144386283549300289053237303714527"
+    "152156075656064767465860739620936992316571800333992004405921286642268478599861273458"
+    "39175164252304506296704835496573852504422581711618965504.00";
 
 // Pastes as a person would: the text on the clipboard, Ctrl+V in the field.
 void Paste(QLineEdit* edit, const QString& text) {
@@ -55,8 +60,7 @@ class HostileInputTest : public QObject {
     QTest::addColumn<QString>("le");  // LE after the paste, OD being the pasted field
     QTest::newRow("full-width digits") << OD << QString("１００") << "0.00CM";
     // Beyond the range of a double: read as the largest finite double of its sign.
-    const QString largestLe = QString::fromStdString(
-        ringcore::FormatFixed(kLargest * 0.157, ringcore::Pattern::Hundredths));
+    const QString largestLe = kLargestLe;
     QTest::newRow("huge") << OD << "1E999" << largestLe + "CM";
     QTest::newRow("huge negative") << OD << "-1E999"
                                    << "-" + largestLe + "CM";

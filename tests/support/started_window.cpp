@@ -7,6 +7,7 @@
 
 #include "model/field_map.h"
 #include "ui/object_names.h"
+#include "worked_example.h"
 
 namespace ringcore::testing {
 
@@ -17,6 +18,21 @@ StartedWindow::StartedWindow(ui::ProgramServices services) : m_program(std::move
 bool StartedWindow::Activate() {
   Window().activateWindow();
   return QTest::qWaitForWindowActive(&Window());
+}
+
+void StartedWindow::TypeWorkedExample() {
+  const auto type = [](std::u16string_view text) {
+    Type(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+  };
+  QTest::mouseClick(Edit(kWorkedCore.front().first), Qt::LeftButton);
+  for (const auto& [field, text] : kWorkedCore) {
+    if (field != kWorkedCore.front().first) {
+      Press(Qt::Key_Return);
+    }
+    type(text);
+  }
+  QTest::mouseClick(Edit(kWorkedTarget.first), Qt::LeftButton);
+  type(kWorkedTarget.second);
 }
 
 QLineEdit* StartedWindow::Edit(FieldRef field) const {

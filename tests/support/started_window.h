@@ -27,6 +27,10 @@ class StartedWindow {
   // told.
   [[nodiscard]] bool Activate();
 
+  // The worked example typed as a person types it: the core walked in with Enter from
+  // OD, then a click into I0 and its target. The focus is left in I0.
+  void TypeWorkedExample();
+
   QLineEdit* Edit(FieldRef field) const;
   QPushButton* Button(ui::FocusControl button) const;
   QString Text(FieldRef field) const;

@@ -11,9 +11,7 @@
 
 using ringcore::testing::Press;
 using ringcore::testing::StartedWindow;
-using ringcore::testing::Type;
 using ringcore::testing::XClient;
-using enum ringcore::FieldRef;
 
 // The window on a real X server under a window manager (tests/x11/on-x-server starts
 // both), seen through the server by a second client as the window manager sees it.
@@ -89,14 +87,7 @@ class X11WindowTest : public QObject {
       if (adviceBoxOpen) {
         // With a core and a current, Enter in I0 runs the sequence that ends with the
         // advice box.
-        QTest::mouseClick(W().Edit(OD), Qt::LeftButton);
-        Type("100");
-        Press(Qt::Key_Return);
-        Type("60");
-        Press(Qt::Key_Return);
-        Type("40");
-        QTest::mouseClick(W().Edit(I0), Qt::LeftButton);
-        Type("50");
+        W().TypeWorkedExample();
         Press(Qt::Key_Return);
       }
     });

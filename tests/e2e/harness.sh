@@ -332,7 +332,8 @@ ScreenRect() {
 # GeometryRow WHAT: the row of the control that WHAT names, by its object name, a field's
 # symbol or its caption, as "OBJECT X Y WIDTH HEIGHT SYMBOL ENABLED CAPTION", tab-separated.
 GeometryRow() {
-  awk -F '\t' -v what="$1" 'NR > 1 && ($1 == what || $6 == what || $8 == what) { print; found = 1; exit }
+  awk -F '\t' -v what="$1" '
+    NR > 1 && ($1 == what || $6 == what || $8 == what) { print; found = 1; exit }
     END { exit !found }' "$geometry" || Fail "no control '$1' in $geometry"
 }
 
@@ -390,8 +391,8 @@ TypeWorkedExample() {
 # starts at CLIENT_X CLIENT_Y.
 CheckCursors() {
   local shown kept="$PWD/$e2e_name-cursors.png"
-  shown=$("$kPython" "$kHarnessDir/cursor_check.py" "$1" "$geometry" "$2" "$3" --focused "${4:-}") &&
-    return 0
+  shown=$("$kPython" "$kHarnessDir/cursor_check.py" "$1" "$geometry" "$2" "$3" \
+    --focused "${4:-}") && return 0
   cp "$1" "$kept" || kept=$1
   Fail "fields without the focus show a text cursor: ${shown:-the check failed}: $kept"
 }
@@ -431,5 +432,6 @@ WaitExit() {
   local status=0
   wait "$app_pid" || status=$?
   app_pid=
-  [ "$status" -eq 0 ] || Fail "the program ended with status $status after $what: $(tail -n 5 "$app_log")"
+  [ "$status" -eq 0 ] ||
+    Fail "the program ended with status $status after $what: $(tail -n 5 "$app_log")"
 }

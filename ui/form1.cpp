@@ -19,6 +19,7 @@
 #include "ui/core_drawing_view.h"
 #include "ui/field_binding.h"
 #include "ui/field_edit.h"
+#include "ui/focused_cursor_style.h"
 #include "ui/key_protocol.h"
 #include "ui/object_names.h"
 
@@ -113,6 +114,13 @@ void Form1::CreateControls() {
     edit->setAccessibleName(QString::fromUtf8(entry.caption));
     edit->SetPresentation(entry.presentation);
     m_edits[IndexOf(placement.field)] = edit;
+  }
+  // Created after the fields, so that it is destroyed after them.
+  auto* fieldStyle = new FocusedCursorStyle(this);
+  for (FieldEdit* edit : m_edits) {
+    if (edit != nullptr) {
+      edit->setStyle(fieldStyle);
+    }
   }
 
   m_picture = new CoreDrawingView(frame1);

@@ -56,6 +56,40 @@ int PixelsOf(const QImage& image, QColor colour) {
   return count;
 }
 
+// The tallest column of ink inside the field's frame, in device pixels, with the field
+// rendered at `scale` device pixels to the pixel. Ink is what stands out from the field's
+// background as its text does.
+int TallestInkColumn(QLineEdit& edit, qreal scale) {
+  QImage image(edit.size() * scale, QImage::Format_RGB32);
+  image.setDevicePixelRatio(scale);
+  edit.render(&image);
+  const QColor base = edit.palette().color(QPalette::Base);
+  const auto isInk = [&base](QColor colour) {
+    return std::abs(colour.red() - base.red()) + std::abs(colour.green() - base.green()) +
+               std::abs(colour.blue() - base.blue()) >
+           300;
+  };
+  const int frame = qCeil(3 * scale);
+  int tallest = 0;
+  for (int x = frame; x < image.width() - frame; ++x) {
+    int run = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      run = isInk(image.pixelColor(x, y)) ? run + 1 : 0;
+      tallest = std::max(tallest, run);
+    }
+  }
+  return tallest;
+}
+
+// Whether the field paints a text cursor: a column of ink about as tall as the text line,
+// which no digit or letter of the field's face is.
+bool ShowsTextCursor(QLineEdit& edit, qreal scale) {
+  // The frame clips the cursor by a pixel or two; the tallest digit stroke is about half
+  // the line.
+  const double line = QFontMetricsF(edit.font()).height() * scale;
+  return TallestInkColumn(edit, scale) >= 0.75 * line;
+}
+
 // A printer that writes a PDF file, counting the pages it is asked for.
 ringcore::ui::WindowPrinter PdfPrinter(const QString& path, int* jobs = nullptr) {
   return ringcore::ui::WindowPrinter([path, jobs](QString&) {
@@ -311,6 +345,43 @@ class Form1Test : public QObject {
     QVERIFY(PixelsOf(W().Edit(OD)->grab().toImage(), highlight) > 0);
     Type("90");
     QCOMPARE(W().Text(OD), QString("90"));
+  }
+
+  // Eleven fields hold a selection after any GotFocus, but only the focused field may show
+  // where typing goes: after the worked example's Enter walk and after a Tab walk, no
+  // other field paints a text cursor, at 1x or 2x.
+  void OnlyTheFocusedFieldShowsATextCursor() {
+    const auto unfocusedWithCursor = [this] {
+      QStringList names;
+      for (QLineEdit* edit : W().Window().findChildren<QLineEdit*>()) {
+        for (const qreal scale : {1.0, 2.0}) {
+          if (!edit->hasFocus() && ShowsTextCursor(*edit, scale)) {
+            names << QString("%1 at %2x").arg(edit->objectName()).arg(scale);
+          }
+        }
+      }
+      return names;
+    };
+    QTest::mouseClick(W().Edit(OD), Qt::LeftButton);
+    Type("100");
+    Press(Qt::Key_Return);
+    Type("60");
+    Press(Qt::Key_Return);
+    Type("40");
+    Press(Qt::Key_Return);
+    QCOMPARE(FocusName(), QString("Text1_3"));
+    QCOMPARE(unfocusedWithCursor(), QStringList());
+
+    TabWalk(Qt::Key_Tab, 6);  // LE, HT, ID, OD, NT, Calculate, PFE
+    QCOMPARE(FocusName(), QString("Text2_0"));
+    QCOMPARE(unfocusedWithCursor(), QStringList());
+
+    // The check sees a cursor where there is one: in the focused field, with its text
+    // not selected.
+    QTest::mouseClick(W().Edit(OD), Qt::LeftButton);
+    Press(Qt::Key_End);
+    QVERIFY(ShowsTextCursor(*W().Edit(OD), 1.0));
+    QVERIFY(ShowsTextCursor(*W().Edit(OD), 2.0));
   }
 
   // The window going to the back and coming to the front again, or the advice box

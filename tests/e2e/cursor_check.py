@@ -8,11 +8,12 @@ the build writes (tests/e2e/window_geometry).
 Usage: cursor_check.py PICTURE GEOMETRY X Y [--focused NAME]
   PICTURE   a picture of the window, at 1x
   GEOMETRY  the window's geometry data
-  X Y       where the client area's top-left corner is in the picture
+  X Y       where the client area's top-left corner is in the picture; the whole client
+            area must lie inside it
   NAME      the field that has the focus, by its object name, symbol or caption: it may
             show its cursor
 Prints each other field with a cursor and where (exit status 1), nothing when there is
-none (exit status 0).
+none (exit status 0); exit status 2 when the client area does not fit the picture.
 """
 
 import argparse
@@ -39,11 +40,9 @@ def grey_picture(path):
     return int(width), int(height), pixels
 
 
-def fields(geometry):
+def controls(geometry):
     with open(geometry, encoding="utf-8", newline="") as data:
-        for row in csv.DictReader(data, delimiter="\t"):
-            if row["symbol"] != "-":
-                yield row
+        return list(csv.DictReader(data, delimiter="\t"))
 
 
 def longest_ink_run(picture, x, top, bottom):
@@ -76,15 +75,20 @@ def main():
     args = parser.parse_args()
 
     picture = grey_picture(args.picture)
+    client, *others = controls(args.geometry)
+    # A picture of another size, or a client area put in the wrong place, shows here.
+    right, bottom = args.x + int(client["width"]), args.y + int(client["height"])
+    if args.x < 0 or args.y < 0 or right > picture[0] or bottom > picture[1]:
+        print(f"the client area at {args.x}, {args.y} does not lie inside the picture of "
+              f"{picture[0]} x {picture[1]} pixels", file=sys.stderr)
+        return 2
     found = []
-    for field in fields(args.geometry):
-        if args.focused in (field["objectName"], field["symbol"], field["caption"]):
+    for field in others:
+        if field["symbol"] == "-" or args.focused in (field["objectName"], field["symbol"],
+                                                      field["caption"]):
             continue
         left, top = args.x + int(field["x"]), args.y + int(field["y"])
         width, height = int(field["width"]), int(field["height"])
-        if left < 0 or top < 0 or left + width > picture[0] or top + height > picture[1]:
-            print(f"the field {field['symbol']} lies outside the picture", file=sys.stderr)
-            return 2
         column = cursor_column(picture, left, top, width, height)
         if column is not None:
             found.append(f"{field['symbol']} (at x {column} of its {width} pixels)")

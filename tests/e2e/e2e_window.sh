@@ -206,11 +206,11 @@ CheckResults() {
 # CheckWindowPicture: a picture of the window in its frame, in which no field without the
 # focus shows a text cursor; kept in $E2E_SCREENSHOT where that is set.
 CheckWindowPicture() {
-  local picture=$work/window.png focused _w _h client_x client_y
+  local picture=$work/window.png focused client_x client_y
   # Away from the window, so that no control shows the pointer over it.
   xdotool mousemove --sync 1000 700
   focused=$(Atspi focused-field --pid "$app_pid") || Fail "cannot tell which field has the focus"
-  read -r _w _h client_x client_y < <(ScreenRect "$window")
+  read -r client_x client_y < <(ClientInFrame)
   CheckFrameCursors "$picture" "$client_x" "$client_y" "$focused"
   [ -n "${E2E_SCREENSHOT:-}" ] || return 0
   mkdir -p "$(dirname "$E2E_SCREENSHOT")"

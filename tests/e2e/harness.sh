@@ -386,9 +386,9 @@ TypeWorkedExample() {
   Enter
 }
 
-# CheckCursors PICTURE CLIENT_X CLIENT_Y [FOCUSED]: no field but FOCUSED (a symbol; none when
-# empty) shows a text cursor in PICTURE, a picture of the window at 1x whose client area
-# starts at CLIENT_X CLIENT_Y.
+# CheckCursors PICTURE CLIENT_X CLIENT_Y [FOCUSED]: no field but FOCUSED (a symbol or caption;
+# none when empty) shows a text cursor in PICTURE, a picture of the window at 1x whose
+# client area starts at CLIENT_X CLIENT_Y.
 CheckCursors() {
   local shown kept="$PWD/$e2e_name-cursors.png"
   shown=$("$kPython" "$kHarnessDir/cursor_check.py" "$1" "$geometry" "$2" "$3" \
@@ -397,13 +397,19 @@ CheckCursors() {
   Fail "fields without the focus show a text cursor: ${shown:-the check failed}: $kept"
 }
 
-# CheckFrameCursors FILE CLIENT_X CLIENT_Y [FOCUSED]: takes a picture of the frame $frame into
-# FILE and checks it with CheckCursors; CLIENT_X CLIENT_Y: the client area on the screen.
-CheckFrameCursors() {
-  local file=$1 _w _h frame_x frame_y
+# ClientInFrame: "X Y" of the client area's X window $window in the frame $frame.
+ClientInFrame() {
+  local _w _h window_x window_y frame_x frame_y
+  read -r _w _h window_x window_y < <(ScreenRect "$window")
   read -r _w _h frame_x frame_y < <(ScreenRect "$frame")
-  CropScreen "$frame" "$file" || Fail "cannot take a picture of the window into $file"
-  CheckCursors "$file" $(($2 - frame_x)) $(($3 - frame_y)) "${4:-}"
+  echo $((window_x - frame_x)) $((window_y - frame_y))
+}
+
+# CheckFrameCursors FILE CLIENT_X CLIENT_Y [FOCUSED]: takes a picture of the frame $frame into
+# FILE and checks it with CheckCursors; CLIENT_X CLIENT_Y: the client area in the frame.
+CheckFrameCursors() {
+  CropScreen "$frame" "$1" || Fail "cannot take a picture of the window into $1"
+  CheckCursors "$@"
   Say "no field without the focus shows a text cursor${4:+ (the focus is in $4)}"
 }
 

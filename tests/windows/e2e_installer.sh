@@ -488,14 +488,14 @@ CheckCopiedResults() {
 # of the printed window (see ClientRect), cut out INSET pixels inside its edges, with the
 # ImageMagick options PREPARE applied.
 ReadPrinted() {
-  local x y w h geometry
+  local x y w h crop
   read -r x y w h < <(ClientRect "$1")
-  geometry=$(awk -v s="$print_scale" -v px="$print_x" -v py="$print_y" -v i="$2" -v x="$x" \
+  crop=$(awk -v s="$print_scale" -v px="$print_x" -v py="$print_y" -v i="$2" -v x="$x" \
     -v y="$y" -v w="$w" -v h="$h" 'BEGIN {
       printf "%dx%d+%d+%d", (w - 2 * i) * s, (h - 2 * i) * s, px + (x + i) * s, py + (y + i) * s }')
   local prepare
   read -r -a prepare <<<"$3"
-  convert "$print_page" -crop "$geometry" +repage -colorspace Gray "${prepare[@]}" \
+  convert "$print_page" -crop "$crop" +repage -colorspace Gray "${prepare[@]}" \
     -bordercolor white -border 30 "$work/read.png"
   tesseract "$work/read.png" - --psm 7 -l "$4" ${5:+-c tessedit_char_whitelist="$5"} 2>/dev/null |
     tr -d '\n'
@@ -559,12 +559,22 @@ ClickTheCloseBox() {
 
 # CheckNoCursorAfterWorkedExample FILE: a picture of the window in its frame, taken once the
 # advice box has closed, in which no field shows a text cursor: the worked example leaves the
-# focus on 计算.
+# focus on 计算. Where the window manager draws the frame, wine places the client area on
+# the X side apart from where Windows says it is (which is where wine takes the clicks):
+# the picture is placed by the X windows then. A frame that wine draws is one X window, laid
+# out as Windows says.
 CheckNoCursorAfterWorkedExample() {
+  local x y
+  if [ "$frame_by" = wine ]; then
+    read -r x y < <(awk '$1 == "window" { wx = $2; wy = $3 }
+      $1 == "client" { cx = $2; cy = $3 } END { print cx - wx, cy - wy }' <<<"$info")
+  else
+    read -r x y < <(ClientInFrame)
+  fi
   # Away from the window, so that no control shows the pointer over it.
   xdotool mousemove --sync 1020 10
   sleep 0.5
-  CheckFrameCursors "$1" "$client_x" "$client_y"
+  CheckFrameCursors "$1" "$x" "$y"
 }
 
 PrintFailureBox() {

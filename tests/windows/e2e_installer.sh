@@ -502,10 +502,11 @@ ReadPrinted() {
 }
 
 # The OCR of the printout confuses a few shapes of these faces, differently for each way a
-# field is prepared for it; both sides are read alike, and any one reading may match.
+# field is prepared for it; both sides are read alike, and any one reading may match. The
+# caret of CM^2 reads as itself, as A or 4, or not at all.
 readonly kPrepared=("" "-normalize -threshold 60%" "-resize 50%")
 Fold() {
-  tr -d ' ^' <<<"$1" | tr T 7
+  tr -d ' ' <<<"$1" | sed -E 's/CM[A4^]?2$/CM2/' | tr T 7
 }
 
 # Reads the printed page: at 300 dpi, the window found on it as the part that is not white,

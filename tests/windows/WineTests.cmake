@@ -35,3 +35,11 @@ Prefix=Z:${QT6_INSTALL_PREFIX}
 Translations=Z:${RINGCORE_QT_TRANSLATIONS_DIR}
 ")
 endif()
+
+if(RINGCORE_BUILD_APP)
+  # The installed folder's PE files, read on the host: no wine needed.
+  add_test(NAME pe_flags
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/pe_flags.sh ${CMAKE_BINARY_DIR} ${CMAKE_OBJDUMP}
+                   $<TARGET_FILE_NAME:ringcore>)
+  set_tests_properties(pe_flags PROPERTIES TIMEOUT 120)
+endif()

@@ -3,7 +3,9 @@
 # CJK font of the host, and drives it there as a person would: starts it from its Start-menu
 # shortcut, types the worked example, reads the advice box and the results, prints to a
 # private CUPS queue that writes PDF files and reads the printed page, closes the window,
-# and finally removes the program with its uninstaller.
+# and finally removes the program with its uninstaller. Before the runs it installs again,
+# into another folder and on a Chinese system: the installer's question about the install
+# there, in English and in Chinese, and an upgrade that leaves nothing of the old folder.
 #
 # Usage: e2e_installer.sh INSTALLER GEOMETRY [ZIP]
 #   INSTALLER  the NSIS installer (.exe); it must install silently with /S
@@ -26,6 +28,12 @@ readonly kLatinFonts=/usr/share/fonts/truetype/dejavu
 # What wine draws its title bars with in the screenshot run.
 readonly kCaptionFace="Noto Sans CJK SC"
 readonly kUninstallKey='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+# The folder of C:\Program Files that the upgrade installs into, and the locale of the
+# Chinese system it runs on (made by the test: the host need not have it). A Latin name:
+# wine resolves a shortcut by the target path it holds in the ANSI code page, which for a
+# Chinese name made on the Chinese system is not that of the runs that follow.
+readonly kOtherFolder="RingCore"
+readonly kChineseLocale=zh_CN.UTF-8
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 readonly here
 e2e_name=e2e_installer
@@ -38,7 +46,8 @@ CheckTools() {
   type -P "$mingw-posix" >/dev/null && mingw=$mingw-posix
   mapfile -t missing < <(MissingTools wine wineboot wineserver Xvfb icewm xdotool xprop \
     xwininfo wmctrl xclip import convert cupsd lpadmin lpinfo lpstat pdfinfo pdftoppm \
-    tesseract fc-list unshare "$mingw" "$kPython")
+    tesseract fc-list unshare localedef "$mingw" "$kPython")
+  [ -e /usr/share/i18n/locales/zh_CN ] || missing+=(locales)
   [ -e /usr/lib/cups/backend/cups-pdf ] || missing+=(cups-pdf)
   [ -d "$kLatinFonts" ] || missing+=(fonts-dejavu-core)
   local language
@@ -104,6 +113,23 @@ StartPrefix() {
   Say "wine prefix $WINEPREFIX ($(wine --version)), fonts from $kLatinFonts only"
 }
 
+# A locale of the test's own for wine's Chinese system: wine takes the language of the
+# system from the process's locale, which glibc finds under LOCPATH.
+MakeChineseLocale() {
+  mkdir "$work/locale"
+  localedef -i "${kChineseLocale%%.*}" -f UTF-8 "$work/locale/$kChineseLocale" \
+    >"$work/localedef.log" 2>&1 || Fail "localedef: $(tail -n 5 "$work/localedef.log")"
+}
+
+# OnSystem LANGUAGE COMMAND...: runs COMMAND as on an English or a Chinese system.
+OnSystem() {
+  if [ "$1" = Chinese ]; then
+    LANG=$kChineseLocale LOCPATH="$work/locale" "${@:2}"
+  else
+    "${@:2}"
+  fi
+}
+
 # Snapshot NAME: the files and folders of C:, one per line as "f PATH" or "d PATH", without
 # the temporary folders.
 Snapshot() {
@@ -127,6 +153,17 @@ RegValue() {
     sed 's/\\"/"/g; s/\\\\/\\/g' | head -n 1
 }
 
+# RegDword KEY NAME: the data of a REG_DWORD value, in decimal.
+RegDword() {
+  local file="$work/value.reg" hex
+  rm -f "$file"
+  wine reg export "$1" "$(wine winepath -w "$file" 2>/dev/null | tr -d '\r')" /y >/dev/null 2>&1 ||
+    return 0
+  hex=$(iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' |
+    sed -n "s/^\"$2\"=dword:\([0-9a-f]\{8\}\)\$/\1/p")
+  [ -z "$hex" ] || echo $((16#$hex))
+}
+
 # Installing.
 
 Install() {
@@ -137,6 +174,16 @@ Install() {
   wine "$installer" /S >"$work/install.log" 2>&1 || status=$?
   wineserver -w
   [ "$status" -eq 0 ] || Fail "the installer ended with status $status"
+  CheckInstalled "$zip" English
+}
+
+# CheckInstalled ZIP LANGUAGE: what is on C: and in the registry now, against the snapshot
+# before the first install: one folder of Program Files, one uninstall entry with the
+# install's size, one Start-menu folder with the program's shortcut and the uninstaller's
+# in the installer's LANGUAGE; sets install_dir, uninstall_key, display_name, uninstaller,
+# program and shortcut.
+CheckInstalled() {
+  local zip=$1 language=$2
   Snapshot installed
   UninstallKeys >"$work/keys-installed.list"
   LC_ALL=C comm -13 "$work/before.list" "$work/installed.list" >"$work/new.list"
@@ -159,7 +206,7 @@ Install() {
     Fail "expected one new uninstall entry in $kUninstallKey, got: $keys"
   fi
   uninstall_key=$keys
-  local display_name uninstall_string
+  local uninstall_string
   display_name=$(RegValue "$uninstall_key" DisplayName)
   uninstall_string=$(RegValue "$uninstall_key" UninstallString)
   [ -n "$display_name" ] || Fail "the uninstall entry $uninstall_key has no DisplayName"
@@ -175,30 +222,140 @@ Install() {
   [ ${#exes[@]} -eq 1 ] || Fail "expected one program in $install_dir, found: ${exes[*]}"
   program=${exes[0]}
 
+  # Two shortcuts in one folder: the program's, and the uninstaller's in the installer's
+  # language.
+  local shortcuts lnk uninstall_lnk=
   mapfile -t shortcuts < <(grep -E "$programs_re" "$work/new.list" | grep -i '^f .*\.lnk$' |
     sed "s|^f |$drive_c/|")
+  if [ ${#shortcuts[@]} -ne 2 ] || [ "$(dirname "${shortcuts[0]}")" != "$(dirname "${shortcuts[1]}")" ]; then
+    Fail "expected two shortcuts in one Start-menu folder, found: ${shortcuts[*]#"$drive_c/"}"
+  fi
+  local dir_w
+  dir_w=$(wine winepath -w "$install_dir" 2>/dev/null | tr -d '\r')
   shortcut=
-  local lnk
   for lnk in "${shortcuts[@]}"; do
-    ShortcutNames "$lnk" "$(basename "$program")" && shortcut=$lnk
+    if ShortcutNames "$lnk" "$(basename "$program")" "$dir_w"; then
+      shortcut=$lnk
+    elif ShortcutNames "$lnk" "$(basename "$uninstaller")" "$dir_w"; then
+      uninstall_lnk=$lnk
+    fi
   done
-  [ -n "$shortcut" ] || Fail "no Start-menu shortcut names $(basename "$program"): ${shortcuts[*]}"
+  [ -n "$shortcut" ] ||
+    Fail "no Start-menu shortcut starts $(basename "$program") in $dir_w: ${shortcuts[*]}"
+  local want_name
+  case $language in
+    English) want_name=Uninstall ;;
+    Chinese) want_name=卸载 ;;
+  esac
+  [ "$(basename "$uninstall_lnk" .lnk)" = "$want_name" ] ||
+    Fail "the uninstaller's Start-menu shortcut, in $language: expected '$want_name.lnk'," \
+      "found '$(basename "$uninstall_lnk")' (the shortcuts: ${shortcuts[*]##*/})"
+
+  # In KiB, as makensis counts the installed files (each rounded up to a KiB): between the
+  # sum of their sizes and that plus a KiB for each.
+  local size bytes files
+  size=$(RegDword "$uninstall_key" EstimatedSize)
+  read -r bytes files < <(find "$install_dir" -type f -printf '%s\n' |
+    awk '{ s += $1; n++ } END { print s, n }')
+  if [ -z "$size" ] || [ "$size" -lt $((bytes / 1024)) ] || [ "$size" -gt $((bytes / 1024 + files)) ]; then
+    Fail "the uninstall entry's EstimatedSize is '$size' KiB, the $files installed files" \
+      "hold $((bytes / 1024)) KiB"
+  fi
 
   [ -z "$zip" ] || CompareWithZip "$zip"
   Say "installed: $(grep -c '^f ' "$work/new.list") files in $install_dir," \
     "the Start-menu shortcut '${shortcut#"$drive_c/"}', the uninstall entry" \
-    "'${uninstall_key##*\\}' ($display_name)"
+    "'${uninstall_key##*\\}' ($display_name, $size KiB)"
 }
 
-# ShortcutNames LNK NAME: the shortcut's target path ends in NAME (a .lnk holds the path in
-# the ANSI code page and, from Windows 2000 on, in UTF-16 as well).
+# ShortcutNames LNK NAME FOLDER: the shortcut's target path ends in NAME (a .lnk holds the
+# path in the ANSI code page and, from Windows 2000 on, in UTF-16 as well), and it starts in
+# FOLDER, the Windows path of the install, which it holds in UTF-16.
 ShortcutNames() {
-  "$kPython" - "$1" "$2" <<'EOF'
+  "$kPython" - "$1" "$2" "$3" <<'EOF'
 import sys
+# Case folded byte by byte on both sides: the bytes of a Chinese character in UTF-16 may
+# be those of ASCII letters.
 data = open(sys.argv[1], "rb").read().lower()
-name = sys.argv[2].lower()
-sys.exit(0 if name.encode() + b"\0" in data or name.encode("utf-16-le") + b"\0\0" in data else 1)
+name, folder = sys.argv[2], sys.argv[3]
+named = (name.encode() + b"\0").lower() in data or (name.encode("utf-16-le") + b"\0\0").lower() in data
+sys.exit(0 if named and folder.encode("utf-16-le").lower() in data else 1)
 EOF
+}
+
+# The upgrade into another folder.
+
+# CheckQuestion LANGUAGE TITLE TEXT BUTTONS: the installer, started as on a LANGUAGE system
+# with the program installed, asks in a box titled TITLE whether to remove that first; the
+# box says TEXT (line breaks as \n) and has the buttons BUTTONS (captions, | between them).
+# Escape, its Cancel, ends the installer with nothing changed.
+CheckQuestion() {
+  local language=$1 title=$2 text=$3 buttons=$4
+  Snapshot asked-before
+  OnSystem "$language" wine "$installer" >"$work/question.log" 2>&1 &
+  local pid=$!
+  WaitFor 30 "the installer's question in $language" WindowInfoOf "$title"
+  local info said_text said_buttons box
+  info=$(WindowInfoOf "$title")
+  said_text=$(sed -n 's/^control Static //p' <<<"$info")
+  said_buttons=$(sed -n 's/^control Button //p' <<<"$info" | paste -s -d '|')
+  if [ "$said_text" != "$text" ] || [ "$said_buttons" != "$buttons" ]; then
+    Fail "the question in $language reads '$said_text' with the buttons '$said_buttons'," \
+      "expected '$text' with '$buttons'"
+  fi
+  WaitFor 10 "the question's X window" XWindows "^$title\$"
+  box=$(XWindows "^$title\$" | head -n 1)
+  WaitFocus "$box" "the question"
+  xdotool key Escape
+  local deadline=$((SECONDS + 10))
+  while Alive "$pid"; do
+    [ "$SECONDS" -lt "$deadline" ] || Fail "the installer went on after Escape in its question"
+    sleep 0.1
+  done
+  wait "$pid" || true
+  wineserver -w
+  Snapshot asked-after
+  cmp -s "$work/asked-before.list" "$work/asked-after.list" ||
+    Fail "Escape in the question changed C:: $(diff "$work/asked-before.list" \
+      "$work/asked-after.list" | head -n 10 | tr '\n' ' ')"
+  Say "the question in $language: '$said_text' [$said_buttons]; Escape changed nothing"
+}
+
+# WindowInfoOf TITLE: what window_info.exe says of the window; status 1 while there is none.
+WindowInfoOf() {
+  local info
+  info=$(wine "$work/window_info.exe" "$1" 2>/dev/null) || return 1
+  tr -d '\r' <<<"$info"
+}
+
+# Upgrade INSTALLER ZIP: installs again, silently and as on a Chinese system, into another
+# folder of Program Files: the old folder goes entirely, the uninstall entry is the one it
+# was and names the new folder, the Start menu holds one set of shortcuts, in Chinese.
+Upgrade() {
+  local installer=$1 zip=$2 old_dir=$install_dir old_key=$uninstall_key
+  cp "$work/new.list" "$work/first-install.list"
+  CheckQuestion English "$display_name Setup" \
+    "$display_name is already installed.\n\nDo you want to uninstall the old version before installing the new one?" \
+    '&Yes|&No|Cancel'
+  CheckQuestion Chinese "$display_name 安装" \
+    "$display_name已经安装。\n\n是否先卸载旧版本，再安装新版本？" '是(&Y)|否(&N)|取消'
+
+  # NSIS takes /D= unquoted and last on its command line, as cmd passes it on; wine would
+  # quote an argument with a space.
+  cp "$installer" "$work/setup.exe"
+  local setup target="C:\\Program Files\\$kOtherFolder" status=0
+  setup=$(wine winepath -w "$work/setup.exe" 2>/dev/null | tr -d '\r')
+  OnSystem Chinese wine cmd /c "$setup /S /D=$target" >"$work/upgrade.log" 2>&1 || status=$?
+  wineserver -w
+  [ "$status" -eq 0 ] || Fail "the installer into $target ended with status $status"
+  [ ! -e "$old_dir" ] ||
+    Fail "the upgrade into $target left in the old folder: $(find "$old_dir" | head -n 10 | tr '\n' ' ')"
+  CheckInstalled "$zip" Chinese
+  [ "$install_dir" = "$drive_c/Program Files/$kOtherFolder" ] ||
+    Fail "the upgrade into $target installed into $install_dir"
+  [ "$uninstall_key" = "$old_key" ] ||
+    Fail "the upgrade's uninstall entry is $uninstall_key, not $old_key"
+  Say "upgraded into $target: nothing left of ${old_dir#"$drive_c/"}"
 }
 
 # Every file of the zip (one top folder) is installed with the same content. CPack strips
@@ -248,7 +405,8 @@ Uninstall() {
   [ "$status" -eq 0 ] || Fail "the uninstaller ended with status $status"
   Snapshot uninstalled
   local left
-  left=$(LC_ALL=C comm -12 "$work/new.list" "$work/uninstalled.list")
+  left=$(LC_ALL=C sort -u "$work/first-install.list" "$work/new.list" |
+    LC_ALL=C comm -12 - "$work/uninstalled.list")
   [ -z "$left" ] || Fail "the uninstaller left: $(head -n 10 <<<"$left" | tr '\n' ' ')"
   UninstallKeys | grep -qxF "$uninstall_key" && Fail "the uninstall entry $uninstall_key is left"
   Say "uninstalled: every installed file and folder, the shortcut and the uninstall entry are gone"
@@ -678,7 +836,9 @@ Main() {
   StartCups
   WriteLatinFontConfig
   StartPrefix
+  MakeChineseLocale
   Install "$installer" "$zip"
+  Upgrade "$installer" "$zip"
   RunWorkedExample
   RunCloseRequest
   RunWithoutPrinter

@@ -12,9 +12,33 @@
  *   owned yes|no       (whether another window owns it)
  *   taskbar yes|no     (whether the task bar shows a button for it)
  *   closebox X Y       (the centre of the close box; no line without one)
+ *   control CLASS TEXT (each child window with a text, in their order, UTF-8, each line
+ *                       break as \n: what a message box says, and its buttons)
  * Exit status 0, 1 when no window has that title, 2 on wrong usage. */
 #include <stdio.h>
 #include <windows.h>
+
+/* One "control" line: a child window's class and text. */
+static BOOL CALLBACK PrintControl(HWND control, LPARAM unused) {
+  (void)unused;
+  wchar_t class_name[64];
+  wchar_t text[2048];
+  char utf8[4 * 2048];
+  if (GetClassNameW(control, class_name, 64) == 0 || GetWindowTextW(control, text, 2048) == 0 ||
+      WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, NULL, NULL) == 0) {
+    return TRUE;
+  }
+  printf("control %ls ", class_name);
+  for (const char* c = utf8; *c != '\0'; ++c) {
+    if (*c == '\n') {
+      fputs("\\n", stdout);
+    } else if (*c != '\r') {
+      putchar(*c);
+    }
+  }
+  putchar('\n');
+  return TRUE;
+}
 
 static LRESULT HitTest(HWND window, LONG x, LONG y) {
   return SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y));
@@ -78,5 +102,6 @@ int wmain(int argc, wchar_t** argv) {
   if (top >= 0) {
     printf("closebox %ld %ld\n", (left + right) / 2, (top + bottom) / 2);
   }
+  EnumChildWindows(window, PrintControl, 0);
   return 0;
 }

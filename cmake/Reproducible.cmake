@@ -4,10 +4,11 @@
 # names, two clones in different folders build alike. A property of the build tree rather
 # than of a target, so it holds for every object of it, moc's and rcc's output included. The
 # build folder comes last: GCC takes the last matching map, and a preset's folder lies inside
-# the source folder.
+# the source folder. Without a trailing slash, as the compiler's working folder (the build
+# folder itself, DW_AT_comp_dir) must match too.
 if(NOT MSVC)
-  add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=./"
-                      "-ffile-prefix-map=${PROJECT_BINARY_DIR}/=./build/")
+  add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}=."
+                      "-ffile-prefix-map=${PROJECT_BINARY_DIR}=./build")
 endif()
 
 # Every package CPack makes (packaging/, packaging/windows/) gets fixed file times and modes

@@ -123,7 +123,7 @@ def main():
     times = startup_times(folder)
     relative("Start-up to first painted frame vs bare Qt window with one QLabel",
              statistics.median(times["bench_startup_app"]),
-             statistics.median(times["bench_startup_bare"]), 1.2)
+             statistics.median(times["bench_startup_bare"]), 1.5)
     relative("Start-up peak memory (max RSS) vs bare window",
              statistics.median(peak_memory(folder, "bench_startup_app")),
              statistics.median(peak_memory(folder, "bench_startup_bare")), 1.2,

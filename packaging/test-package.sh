@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the program both ways a user gets it and checks each: `cmake --install` into a
 # staging tree (desktop entry and metainfo must validate), and the Debian package built by
-# CPack (lintian without errors; apt-get installs it; the installed binary opens its window
-# on an X server of its own). Removes the package again, also when a check fails.
+# CPack (lintian without errors; apt-get installs it; the installed binary is hardened and opens
+# its window on an X server of its own). Removes the package again, also when a check fails.
 #
 # Usage: test-package.sh BUILD_DIR APP_ID PACKAGE
 # Exits 77 (skipped) without root or apt-get, or when PACKAGE was installed by hand: a
@@ -115,6 +115,9 @@ for file in /usr/bin/"$app_id" \
   [ -s "$file" ] || fail "$file is not installed"
 done
 [ -x /usr/bin/"$app_id" ] || fail "/usr/bin/$app_id is not executable"
+
+echo "== hardening-check /usr/bin/$app_id"
+bash "$(dirname "$0")/check-hardening.sh" /usr/bin/"$app_id" "$(<"$build/program-path")"
 
 echo "== start /usr/bin/$app_id on its own X server"
 mkdir -m 700 "$work/runtime"

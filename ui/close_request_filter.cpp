@@ -3,13 +3,15 @@
 #include <QApplication>
 #include <QWidget>
 
+#if !defined(Q_OS_WIN)
 #include "ui/x11_atoms.h"
+#endif
 
 namespace ringcore::ui {
 
 CloseRequestFilter::CloseRequestFilter(QWidget& window, std::function<void()> onBlockedClose)
     : m_window(window), m_onBlockedClose(std::move(onBlockedClose)) {
-#if defined(RINGCORE_HAVE_XCB)
+#if !defined(Q_OS_WIN)
   if (xcb_connection_t* connection = X11Connection()) {
     m_protocolsAtom = InternAtom(connection, "WM_PROTOCOLS");
     m_deleteAtom = InternAtom(connection, "WM_DELETE_WINDOW");
@@ -26,7 +28,7 @@ CloseRequestFilter::~CloseRequestFilter() {
 
 bool CloseRequestFilter::nativeEventFilter(const QByteArray& eventType, void* message,
                                            qintptr* /*result*/) {
-#if defined(RINGCORE_HAVE_XCB)
+#if !defined(Q_OS_WIN)
   if (eventType != "xcb_generic_event_t" || m_deleteAtom == 0) {
     return false;
   }

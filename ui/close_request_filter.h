@@ -11,7 +11,8 @@ namespace ringcore::ui {
 // Sees the window system's request to close a window even while a modal box blocks
 // that window: Qt drops such a request before any close event, so the program could
 // not be ended from the window's close box, the task switcher or a session logout
-// while the advice box waits. Watches X11's WM_DELETE_WINDOW; elsewhere it is inert.
+// while the advice box waits. Watches X11's WM_DELETE_WINDOW; on Windows, and on any
+// platform other than X11, it is inert.
 class CloseRequestFilter : public QAbstractNativeEventFilter {
  public:
   CloseRequestFilter(QWidget& window, std::function<void()> onBlockedClose);

@@ -1,16 +1,24 @@
 #include "ui/taskbar_hint.h"
 
-#include <array>
-
 #include <QWidget>
 #include <QWindow>
 
+#if !defined(Q_OS_WIN)
+#include <array>
+
 #include "ui/x11_atoms.h"
+#endif
 
 namespace ringcore::ui {
 
 std::unique_ptr<QWindow> KeepOutOfTaskbar(QWidget& window) {
-#if defined(RINGCORE_HAVE_XCB)
+#if defined(Q_OS_WIN)
+  auto owner = std::make_unique<QWindow>();
+  owner->create();
+  window.winId();  // creates the window's QWindow; Qt sets the owner when it shows it
+  window.windowHandle()->setTransientParent(owner.get());
+  return owner;
+#else
   xcb_connection_t* connection = X11Connection();
   if (connection == nullptr) {
     return nullptr;
@@ -25,15 +33,6 @@ std::unique_ptr<QWindow> KeepOutOfTaskbar(QWidget& window) {
   xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32,
                       static_cast<uint32_t>(skip.size()), skip.data());
   xcb_flush(connection);
-  return nullptr;
-#elif defined(Q_OS_WIN)
-  auto owner = std::make_unique<QWindow>();
-  owner->create();
-  window.winId();  // creates the window's QWindow; Qt sets the owner when it shows it
-  window.windowHandle()->setTransientParent(owner.get());
-  return owner;
-#else
-  (void)window;
   return nullptr;
 #endif
 }

@@ -15,7 +15,8 @@ namespace ringcore::ui {
 //    has WS_EX_APPWINDOW, which Qt never sets; a tool window would lose the normal
 //    caption. So the window is owned by a hidden window, which is returned: keep it
 //    until the window is gone.
-// Elsewhere it does nothing and returns nullptr.
+// Off Windows on a platform other than X11 (offscreen, Wayland) it does nothing and
+// returns nullptr.
 [[nodiscard]] std::unique_ptr<QWindow> KeepOutOfTaskbar(QWidget& window);
 
 }  // namespace ringcore::ui

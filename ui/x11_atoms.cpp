@@ -1,6 +1,5 @@
 #include "ui/x11_atoms.h"
 
-#if defined(RINGCORE_HAVE_XCB)
 #include <cstdlib>
 #include <cstring>
 
@@ -26,4 +25,3 @@ xcb_connection_t* X11Connection() {
 }
 
 }  // namespace ringcore::ui
-#endif

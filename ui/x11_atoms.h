@@ -1,6 +1,6 @@
 #pragma once
 
-#if defined(RINGCORE_HAVE_XCB)
+// Built off Windows only, where XCB is always there.
 #include <xcb/xcb.h>
 
 namespace ringcore::ui {
@@ -12,4 +12,3 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name);
 xcb_connection_t* X11Connection();
 
 }  // namespace ringcore::ui
-#endif

@@ -152,6 +152,15 @@ def cmd_wait_focus(args):
     poll(f"the focus in {args.name!r}", args.timeout, probe)
 
 
+def cmd_focused_field(args):
+    """Prints the name of the text field that has the focus; nothing when none has it."""
+    app = require_app(args.pid)
+    for node in walk(app):
+        if node.getRole() == pyatspi.ROLE_TEXT and node.getState().contains(pyatspi.STATE_FOCUSED):
+            print(node.name)
+            return
+
+
 def find_alert(app, title):
     for child in app:
         if (child is not None and child.name == title
@@ -223,6 +232,7 @@ def main():
     centre.add_argument("--role", choices=sorted(ROLES), required=True)
     centre.add_argument("--name", required=True)
     add("wait-focus", cmd_wait_focus).add_argument("--name", required=True)
+    add("focused-field", cmd_focused_field)
     alert = add("wait-alert", cmd_wait_alert)
     alert.add_argument("--title", required=True)
     alert.add_argument("--text", required=True)

@@ -3,16 +3,17 @@
 # example, reads the results through the accessibility bus, prints to a private CUPS
 # queue that writes PDF files, and closes the window with its close box.
 #
-# Usage: e2e_window.sh PROGRAM
+# Usage: e2e_window.sh PROGRAM GEOMETRY
+#   PROGRAM   the program
+#   GEOMETRY  the window's geometry data that the build writes (tests/e2e/window_geometry)
 # Exit status 0 when every check passed, 77 when a tool it needs is missing or it does not
 # run as root (the cups-pdf backend needs that), 1 otherwise.
-# E2E_SCREENSHOT=FILE keeps a picture of the window with the results there. On failure a
-# picture of the whole screen is left in the working directory.
+# E2E_SCREENSHOT=FILE keeps the picture of the window with the results there, in which no
+# field without the focus may show a text cursor. On failure a picture of the whole screen
+# is left in the working directory.
 set -euo pipefail
 shopt -s inherit_errexit
 
-# The Debian interpreter: pyatspi comes as a Debian package, not from pip.
-readonly kPython=/usr/bin/python3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 readonly here
 e2e_name=e2e_window
@@ -47,14 +48,17 @@ CleanUpOutside() {
 }
 
 Main() {
-  [ $# -eq 1 ] || { Say "usage: $0 PROGRAM"; exit 2; }
+  [ $# -eq 2 ] || { Say "usage: $0 PROGRAM GEOMETRY"; exit 2; }
   local program
   program=$(realpath -m "$1")
+  geometry=$(realpath -m "$2")
   [ -x "$program" ] || Fail "no program at $1"
+  [ -f "$geometry" ] || Fail "no window geometry data at $2"
   CheckTools
 
   failure_shot="$PWD/$e2e_name-failure.png"
-  rm -rf "$failure_shot" "$PWD/$e2e_name-printout.pdf" "$PWD/$e2e_name-logs"
+  rm -rf "$failure_shot" "$PWD/$e2e_name-printout.pdf" "$PWD/$e2e_name-logs" \
+    "$PWD/$e2e_name-cursors.png"
   work=$(mktemp -d /tmp/ringcore-e2e.XXXXXX)
   # The filters and backends of the scheduler run as another user and read from here.
   chmod 755 "$work"
@@ -69,7 +73,7 @@ Main() {
   export QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
   export E2E_WORK="$work" E2E_FAILURE_SHOT="$failure_shot" E2E_SECONDS=$SECONDS
   unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY SESSION_MANAGER
-  dbus-run-session -- bash "${BASH_SOURCE[0]}" --in-session "$program" || exit 1
+  dbus-run-session -- bash "${BASH_SOURCE[0]}" --in-session "$program" "$geometry" || exit 1
   Say "PASS"
 }
 
@@ -105,7 +109,9 @@ StartAtspi() {
   Track "$atspi_pid"
 }
 
-StartProgram() {
+# StartBuiltProgram PROGRAM RUN: starts the program, waits for its window on the screen and
+# on the accessibility bus, and sets window and frame.
+StartBuiltProgram() {
   local program=$1 run=$2
   app_log="$work/app-$run.log"
   "$program" >"$app_log" 2>&1 &
@@ -146,90 +152,75 @@ CheckWindowProperties() {
     "checked"
 }
 
-# Click ROLE NAME: clicks the centre of the program's control.
-Click() {
+# ClickAccessible ROLE NAME: clicks the centre of the program's control, where the
+# accessibility bus says it is.
+ClickAccessible() {
   local where
   where=$(Atspi centre --pid "$app_pid" --role "$1" --name "$2") || Fail "cannot find the $1 '$2'"
   # shellcheck disable=SC2086  # "x y"
   xdotool mousemove --sync $where click 1
 }
 
-ClickField() {
-  Click text "$1"
-  Atspi wait-focus --pid "$app_pid" --name "$1" --timeout 5 ||
-    Fail "clicking the field '$1' did not put the focus there"
+# ClickAccessibleField FIELD: clicks a field (by its symbol) and waits for its focus.
+ClickAccessibleField() {
+  ClickAccessible text "$(CaptionOf "$1")"
+  ExpectFocus "$1" "clicking the field"
 }
 
-Type() {
-  xdotool type --delay 20 "$1"
+# ExpectFocus FIELD [WHAT]: waits for the focus in a field (by its symbol), moved there by
+# WHAT (Enter).
+ExpectFocus() {
+  Atspi wait-focus --pid "$app_pid" --name "$(CaptionOf "$1")" --timeout 5 ||
+    Fail "${2:-Enter} did not put the focus in $1"
 }
 
-Enter() {
-  xdotool key Return
-}
-
-# Types the worked example up to Enter in I0, which opens the advice box; sets ok_button to
-# where the box's OK button is.
-TypeWorkedExample() {
-  Atspi wait-focus --pid "$app_pid" --name "空载电流I0(mA)" --timeout 10 ||
+# TypeWorkedExampleSeenByAtspi: types the worked example from where the focus starts, I0, up
+# to the advice box it opens; sets ok_button to where the box's OK button is.
+TypeWorkedExampleSeenByAtspi() {
+  Atspi wait-focus --pid "$app_pid" --name "$(CaptionOf I0)" --timeout 10 ||
     Fail "the focus does not start in I0"
-  ClickField "铁芯外径OD(mm)"
-  Type 100
-  Enter
-  Atspi wait-focus --pid "$app_pid" --name "铁芯内径ID(mm)" --timeout 5 ||
-    Fail "Enter in OD did not move the focus to ID"
-  Type 60
-  Enter
-  Atspi wait-focus --pid "$app_pid" --name "铁芯高度HT(mm)" --timeout 5 ||
-    Fail "Enter in ID did not move the focus to HT"
-  Type 40
-  ClickField "空载电流I0(mA)"
-  Type 50
-  Enter
+  TypeWorkedExample ClickAccessibleField ExpectFocus
   ok_button=$(Atspi wait-alert --pid "$app_pid" --title "$kAdviceTitle" --text "$kAdviceText" \
     --button "确定" --timeout 10) || Fail "the advice box did not show as expected"
 }
 
-# OpenWindows: the titles of the program's windows on the screen.
-OpenWindows() {
-  local id names=()
-  for id in $(xdotool search --all --onlyvisible --pid "$app_pid" --name . 2>/dev/null); do
-    names+=("'$(xdotool getwindowname "$id")'")
-  done
-  echo "${names[*]:-none}"
-}
-
-# WaitExit SECONDS WHAT: waits for the program to end, checks status 0 and a clean stderr.
-WaitExit() {
-  local seconds=$1 what=$2
-  local deadline=$((SECONDS + seconds))
-  while Alive "$app_pid"; do
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      Fail "the program did not end within ${seconds} s after $what; its windows on the" \
-        "screen: $(OpenWindows)"
-    fi
-    sleep 0.1
-  done
-  local status=0
-  wait "$app_pid" || status=$?
-  app_pid=
-  [ "$status" -eq 0 ] || Fail "the program ended with status $status after $what: $(cat "$app_log")"
+# WaitQuietExit SECONDS WHAT: waits for the program to end with status 0 and no warning of
+# Qt's or crash on its stderr.
+WaitQuietExit() {
+  WaitExit "$@"
   if grep -E 'QObject|QWidget|QPainter|QPrinter|destroyed|Segmentation|Abort|core dumped' \
     "$app_log" >&2; then
-    Fail "the program warned on stderr after $what"
+    Fail "the program warned on stderr after $2"
   fi
 }
 
-SaveScreenshot() {
-  [ -n "${E2E_SCREENSHOT:-}" ] || return 0
+CheckResults() {
+  local row pairs=()
+  for row in "${kResults[@]}"; do
+    pairs+=("$(CaptionOf "${row%% *}")=${row#* }")
+  done
+  Atspi expect-fields --pid "$app_pid" --timeout 5 "${pairs[@]}" >&2 ||
+    Fail "the results differ from the worked example"
+}
+
+# CheckWindowPicture: a picture of the window in its frame, in which no field without the
+# focus shows a text cursor; kept in $E2E_SCREENSHOT where that is set.
+CheckWindowPicture() {
+  local picture=$work/window.png focused client_x client_y
   # Away from the window, so that no control shows the pointer over it.
   xdotool mousemove --sync 1000 700
-  CropScreen "$frame" "$E2E_SCREENSHOT" || Fail "cannot save the screenshot to $E2E_SCREENSHOT"
+  focused=$(Atspi focused-field --pid "$app_pid") || Fail "cannot tell which field has the focus"
+  read -r client_x client_y < <(ClientInFrame)
+  CheckFrameCursors "$picture" "$client_x" "$client_y" "$focused"
+  [ -n "${E2E_SCREENSHOT:-}" ] || return 0
+  mkdir -p "$(dirname "$E2E_SCREENSHOT")"
+  cp "$picture" "$E2E_SCREENSHOT" || Fail "cannot save the screenshot to $E2E_SCREENSHOT"
   Say "screenshot of the window: $E2E_SCREENSHOT"
 }
 
 InSession() {
   local program=$1
+  geometry=$2
   SECONDS=$E2E_SECONDS
   work=$E2E_WORK
   failure_shot=$E2E_FAILURE_SHOT
@@ -238,37 +229,26 @@ InSession() {
   StartAtspi
 
   Say "run 1: the worked example, printing and closing"
-  StartProgram "$program" 1
+  StartBuiltProgram "$program" 1
   CheckWindowProperties
-  TypeWorkedExample
+  TypeWorkedExampleSeenByAtspi
   # shellcheck disable=SC2086  # "x y"
   xdotool mousemove --sync $ok_button click 1
   Atspi wait-no-alert --pid "$app_pid" --title "$kAdviceTitle" --timeout 5 ||
     Fail "clicking 确定 did not close the advice box"
-  Atspi expect-fields --pid "$app_pid" --timeout 5 \
-    "磁路长度LE(mm)=25.12CM" \
-    "有效截面积AE(mm^2)=7.60CM^2" \
-    "铁芯净重G(Kg)=1.605KG" \
-    "最小匝长(mm)=120.0" \
-    "初级圈数(TS)=749TS" \
-    "单位铁损（W）=5.892" \
-    "总铁损（W）=9.457" \
-    "铁芯最大参考功率（W）=498.5 W" \
-    "测试线圈电压(V)=7.049V" \
-    "测试电流(mA)=1326.354A" >&2 ||
-    Fail "the results differ from the worked example"
-  SaveScreenshot
-  Click button "打印"
+  CheckResults
+  CheckWindowPicture
+  ClickAccessible button "打印"
   CheckPrintout
   ClickCloseBox
-  WaitExit 5 "its close box was clicked"
+  WaitQuietExit 5 "its close box was clicked"
   Say "run 1 passed"
 
   Say "run 2: closing the window while the advice box is open"
-  StartProgram "$program" 2
-  TypeWorkedExample
+  StartBuiltProgram "$program" 2
+  TypeWorkedExampleSeenByAtspi
   ClickCloseBox
-  WaitExit 5 "its close box was clicked while the advice box was open"
+  WaitQuietExit 5 "its close box was clicked while the advice box was open"
   Say "run 2 passed"
 }
 

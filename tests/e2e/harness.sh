@@ -7,15 +7,37 @@
 #   e2e_name      its name, for messages and for the files it leaves on failure
 #   work          its private folder (StartX, StartCups)
 #   failure_shot  where Fail leaves a picture of the screen, or empty
+#   geometry      the window's geometry data that the build writes
+#                 (tests/e2e/window_geometry): each control's object name, its rectangle in
+#                 pixels at 1x in the client area, a field's symbol, whether it takes input
+#                 and its caption; the first row names the columns, the second is Form1,
+#                 the client area
+#   app_pid       the program, and app_log its output, for WaitExit
 # StartX sets DISPLAY, xvfb_pid and icewm_pid; StartCups sets CUPS_SERVER, CUPS_SERVERROOT
 # and cupsd_pid, and the queue's files land in $work/pdf.
 
 # What both tests expect: the exit status of a skipped run, the window's title, and the
-# worked example's advice box.
+# worked example's advice box and results (field symbol, text).
 readonly kSkip=77
 readonly kTitle="欢迎您使用Zanmiro--环形变压器铁芯参数程序"
 readonly kAdviceTitle="环形铁芯材质判断"
 readonly kAdviceText="在当前的初级空载电流指标情形下您需要选取铁损小于5.892W/Kg 的铁芯材料"
+readonly kResults=(
+  "LE 25.12CM"
+  "AE 7.60CM^2"
+  "G 1.605KG"
+  "LMIN 120.0"
+  "PMAX 498.5 W"
+  "N1 749TS"
+  "PU 5.892"
+  "PFE 9.457"
+  "VT 7.049V"
+  "IT 1326.354A"
+)
+# The Debian interpreter: pyatspi comes as a Debian package, not from pip.
+readonly kPython=/usr/bin/python3
+kHarnessDir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+readonly kHarnessDir
 
 Say() { printf '%s [%2d s]: %s\n' "$e2e_name" "$SECONDS" "$*" >&2; }
 
@@ -292,9 +314,130 @@ ClickCloseBox() {
 
 # CropScreen WINDOW FILE: saves the part of the screen that WINDOW covers.
 CropScreen() {
+  local w h x y
+  read -r w h x y < <(ScreenRect "$1")
   mkdir -p "$(dirname "$2")"
-  import -window root -crop "$(xwininfo -id "$1" | awk '
+  import -window root -crop "${w}x$h+$x+$y" +repage "$2"
+}
+
+# ScreenRect WINDOW: "WIDTH HEIGHT X Y" of an X window on the screen.
+ScreenRect() {
+  xwininfo -id "$1" | awk '
     /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
-    /Width:/ { w = $NF } /Height:/ { h = $NF } END { print w "x" h "+" x "+" y }')" \
-    +repage "$2"
+    /Width:/ { w = $NF } /Height:/ { h = $NF } END { print w, h, x, y }'
+}
+
+# The window's geometry data.
+
+# GeometryRow WHAT: the row of the control that WHAT names, by its object name, a field's
+# symbol or its caption, as "OBJECT X Y WIDTH HEIGHT SYMBOL ENABLED CAPTION", tab-separated.
+GeometryRow() {
+  awk -F '\t' -v what="$1" '
+    NR > 1 && ($1 == what || $6 == what || $8 == what) { print; found = 1; exit }
+    END { exit !found }' "$geometry" || Fail "no control '$1' in $geometry"
+}
+
+# ClientRect WHAT: "X Y WIDTH HEIGHT" of a control in the client area, in pixels at 1x.
+ClientRect() {
+  GeometryRow "$1" | awk -F '\t' '{ print $2, $3, $4, $5 }'
+}
+
+# ClientSize: "WIDTH HEIGHT" of the client area, in pixels at 1x.
+ClientSize() {
+  ClientRect Form1 | awk '{ print $3, $4 }'
+}
+
+# CaptionOf FIELD: the caption of a field, by which a screen reader names it.
+CaptionOf() {
+  GeometryRow "$1" | cut -f 8
+}
+
+# TakesInput FIELD: the field is enabled, so a person can select and copy its text.
+TakesInput() {
+  [ "$(GeometryRow "$1" | cut -f 7)" = 1 ]
+}
+
+# The worked example.
+
+Type() {
+  xdotool type --delay 20 "$1"
+}
+
+Enter() {
+  xdotool key Return
+}
+
+# TypeWorkedExample CLICK_FIELD [CHECK_FOCUS]: types the worked example up to Enter in I0,
+# which opens the advice box. CLICK_FIELD FIELD clicks a field (by its symbol) so that the
+# keys that follow go there; CHECK_FOCUS FIELD, where given, checks that Enter moved the
+# focus to the field.
+TypeWorkedExample() {
+  local click=$1 check=${2:-:}
+  "$click" OD
+  Type 100
+  Enter
+  "$check" ID
+  Type 60
+  Enter
+  "$check" HT
+  Type 40
+  "$click" I0
+  Type 50
+  Enter
+}
+
+# CheckCursors PICTURE CLIENT_X CLIENT_Y [FOCUSED]: no field but FOCUSED (a symbol or caption;
+# none when empty) shows a text cursor in PICTURE, a picture of the window at 1x whose
+# client area starts at CLIENT_X CLIENT_Y.
+CheckCursors() {
+  local shown kept="$PWD/$e2e_name-cursors.png"
+  shown=$("$kPython" "$kHarnessDir/cursor_check.py" "$1" "$geometry" "$2" "$3" \
+    --focused "${4:-}") && return 0
+  cp "$1" "$kept" || kept=$1
+  Fail "fields without the focus show a text cursor: ${shown:-the check failed}: $kept"
+}
+
+# ClientInFrame: "X Y" of the client area's X window $window in the frame $frame.
+ClientInFrame() {
+  local _w _h window_x window_y frame_x frame_y
+  read -r _w _h window_x window_y < <(ScreenRect "$window")
+  read -r _w _h frame_x frame_y < <(ScreenRect "$frame")
+  echo $((window_x - frame_x)) $((window_y - frame_y))
+}
+
+# CheckFrameCursors FILE CLIENT_X CLIENT_Y [FOCUSED]: takes a picture of the frame $frame into
+# FILE and checks it with CheckCursors; CLIENT_X CLIENT_Y: the client area in the frame.
+CheckFrameCursors() {
+  CropScreen "$frame" "$1" || Fail "cannot take a picture of the window into $1"
+  CheckCursors "$@"
+  Say "no field without the focus shows a text cursor${4:+ (the focus is in $4)}"
+}
+
+# The program's end.
+
+# VisibleWindows: the titles of the windows on the screen, for a failure message.
+VisibleWindows() {
+  local id names=()
+  for id in $(xdotool search --all --onlyvisible --name . 2>/dev/null); do
+    names+=("'$(xdotool getwindowname "$id" 2>/dev/null)'")
+  done
+  echo "${names[*]:-none}"
+}
+
+# WaitExit SECONDS WHAT: waits for the program $app_pid to end and checks its status 0.
+WaitExit() {
+  local seconds=$1 what=$2
+  local deadline=$((SECONDS + seconds))
+  while Alive "$app_pid"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      Fail "the program did not end within ${seconds} s after $what; the windows on the" \
+        "screen: $(VisibleWindows)"
+    fi
+    sleep 0.1
+  done
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=
+  [ "$status" -eq 0 ] ||
+    Fail "the program ended with status $status after $what: $(tail -n 5 "$app_log")"
 }

@@ -18,6 +18,9 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${wine_run} --)
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
 if(RINGCORE_BUILD_APP)
+  # The window's geometry for the installer's end-to-end test, which runs on this machine.
+  include(${PROJECT_SOURCE_DIR}/tests/e2e/window_geometry/HostBuild.cmake)
+
   # The test programs load Qt from its prefix, where Qt looks for its plugins too, and Qt's
   # Chinese texts (the advice box's 确定) from the host's copy, which the installed program
   # carries beside it. Wine shows the host's root as drive Z:. Qt reads qt.conf beside the
@@ -31,4 +34,12 @@ if(RINGCORE_BUILD_APP)
 Prefix=Z:${QT6_INSTALL_PREFIX}
 Translations=Z:${RINGCORE_QT_TRANSLATIONS_DIR}
 ")
+endif()
+
+if(RINGCORE_BUILD_APP)
+  # The installed folder's PE files, read on the host: no wine needed.
+  add_test(NAME pe_flags
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/pe_flags.sh ${CMAKE_BINARY_DIR} ${CMAKE_OBJDUMP}
+                   $<TARGET_FILE_NAME:ringcore>)
+  set_tests_properties(pe_flags PROPERTIES TIMEOUT 120)
 endif()

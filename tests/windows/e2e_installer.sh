@@ -5,21 +5,21 @@
 # private CUPS queue that writes PDF files and reads the printed page, closes the window,
 # and finally removes the program with its uninstaller.
 #
-# Usage: e2e_installer.sh INSTALLER [ZIP]
+# Usage: e2e_installer.sh INSTALLER GEOMETRY [ZIP]
 #   INSTALLER  the NSIS installer (.exe); it must install silently with /S
+#   GEOMETRY   the window's geometry data that the build writes (tests/e2e/window_geometry)
 #   ZIP        the zip of the same build: every file in it must be installed as it is there
 # Exit status 0 when every check passed, 77 when a tool it needs is missing or it does not
 # run as root (the cups-pdf backend needs that), 1 otherwise.
 # E2E_SCREENSHOT=FILE keeps a picture of the window in its frame with the results there,
 # taken in a run that lets wine see the host's CJK fonts, so that a title bar that wine
-# draws shows Chinese too. On failure a picture of the whole screen and the logs are left
-# in the working directory.
+# draws shows Chinese too; no field without the focus may show a text cursor in it. On
+# failure a picture of the whole screen and the logs are left in the working directory.
 set -euo pipefail
 shopt -s inherit_errexit
 
 readonly kPrintTitle="打印"
 readonly kNoPrinterText="打印失败：系统中没有默认打印机。"
-readonly kPython=/usr/bin/python3
 # The only host fonts that wine sees in the functional runs: Latin ones, so every Chinese
 # text the program shows must come from a font it ships.
 readonly kLatinFonts=/usr/share/fonts/truetype/dejavu
@@ -28,27 +28,9 @@ readonly kCaptionFace="Noto Sans CJK SC"
 readonly kUninstallKey='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 readonly here
-readonly kGeometry="$here/../../ui/window_geometry.h"
 e2e_name=e2e_installer
 # shellcheck source-path=SCRIPTDIR source=../e2e/harness.sh
 . "$here/../e2e/harness.sh"
-
-# The worked example's results: field, text.
-readonly kResults=(
-  "LE 25.12CM"
-  "AE 7.60CM^2"
-  "G 1.605KG"
-  "LMIN 120.0"
-  "PMAX 498.5 W"
-  "N1 749TS"
-  "PU 5.892"
-  "PFE 9.457"
-  "VT 7.049V"
-  "IT 1326.354A"
-)
-# The results a person can select and copy; the others are disabled fields, read from the
-# printout only.
-readonly kCopyable=" LE AE G PMAX PU PFE "
 
 CheckTools() {
   local missing mingw
@@ -274,33 +256,14 @@ Uninstall() {
 
 # The window.
 
-# ClientRect WHAT: "X Y WIDTH HEIGHT" of a control in the client area, in pixels, from the
-# window's geometry table: a field by its FieldRef name, a button by its caption.
-ClientRect() {
-  awk -v what="$1" '
-    function px(v) { return int(v / 15) }
-    /^ *\{"Frame[12]", / {
-      gsub(/[{},"]/, " "); frame[$1] = px($3) " " px($4); next
-    }
-    $0 ~ "FieldRef::" what "," {
-      gsub(/[{},]/, " "); split(frame[substr($2, 12)], at, " ")
-      print at[1] + px($7), at[2] + px($8), px($9), px($10); found = 1; exit
-    }
-    $0 ~ "FocusControl::Command[0-9], \"" what "\"" {
-      gsub(/[{},"]/, " "); split(frame["Frame1"], at, " ")
-      print at[1] + px($3), at[2] + px($4), px($5), px($6); found = 1; exit
-    }
-    END { exit !found }' "$kGeometry" || Fail "no control '$1' in $kGeometry"
-}
-
 WindowInfo() {
   wine "$work/window_info.exe" "$kTitle" 2>/dev/null | tr -d '\r'
 }
 
-# StartProgram RUN: starts the program from its Start-menu shortcut, waits for its window
-# and sets window (the X window), info (what Windows says of it), client_x and client_y
-# (the client area on the screen) and frame (the X window of its frame).
-StartProgram() {
+# StartFromShortcut RUN: starts the program from its Start-menu shortcut, waits for its
+# window and sets window (the X window), info (what Windows says of it), client_x and
+# client_y (the client area on the screen) and frame (the X window of its frame).
+StartFromShortcut() {
   app_log="$work/app-$1.log"
   # start /wait returns the exit status of the program the shortcut starts.
   wine start /wait /unix "$shortcut" >"$app_log" 2>&1 &
@@ -344,12 +307,14 @@ XSize() {
 }
 
 # The frame as Windows knows it: a fixed dialog frame with a title and a close box only, no
-# task-bar button (the window is owned or a tool window), and the client area of 620 x 503
-# pixels. On the X side: of fixed size, kept out of the task bar, and where the window
-# manager draws the frame, with a close box only.
+# task-bar button (the window is owned or a tool window), and the client area of the
+# window's geometry. On the X side: of fixed size, kept out of the task bar, and where the
+# window manager draws the frame, with a close box only.
 CheckWindow() {
-  [ "$client_w x $client_h" = "620 x 503" ] ||
-    Fail "client area: expected 620 x 503, got $client_w x $client_h"
+  local size
+  read -r -a size < <(ClientSize)
+  [ "$client_w x $client_h" = "${size[0]} x ${size[1]}" ] ||
+    Fail "client area: expected ${size[0]} x ${size[1]}, got $client_w x $client_h"
   local style want
   style=" $(awk '$1 == "style" { $1 = ""; print }' <<<"$info") "
   for want in caption sysmenu; do
@@ -371,27 +336,28 @@ CheckWindow() {
   state=$(xprop -id "$window" _NET_WM_STATE)
   [[ "$state" == *_NET_WM_STATE_SKIP_TASKBAR* ]] || Fail "the window is in the task bar: $state"
   [ "$frame_by" = wine ] || CheckTitleButtons
-  Say "window: title, client area 620 x 503, fixed dialog frame (drawn by $frame_by) with a" \
-    "close box only, no task-bar button ($(grep '^owned' <<<"$info"), style" \
+  Say "window: title, client area $client_w x $client_h, fixed dialog frame (drawn by" \
+    "$frame_by) with a close box only, no task-bar button ($(grep '^owned' <<<"$info"), style" \
     "$(xargs <<<"$style"))"
 }
 
-# Click WHAT: clicks the centre of a control (see ClientRect).
-Click() {
+# ClickControl WHAT: clicks the centre of a control, by the window's geometry (see
+# ClientRect).
+ClickControl() {
   local x y w h
   read -r x y w h < <(ClientRect "$1")
   xdotool mousemove --sync $((client_x + x + w / 2)) $((client_y + y + h / 2)) click 1
 }
 
-# ClickField FIELD: clicks a field and waits for the window to have the input focus, for the
-# keys that follow. Under wine and icewm the window comes up without it, and may not get it
-# back when a box of its own closes; as on Windows, a click into a window in the background
-# gives it the focus and goes on to the control. A click that comes while wine still holds
-# the window disabled for the box is lost: it is tried again.
-ClickField() {
+# ClickFieldIntoWindow FIELD: clicks a field and waits for the window to have the input
+# focus, for the keys that follow. Under wine and icewm the window comes up without it, and
+# may not get it back when a box of its own closes; as on Windows, a click into a window in
+# the background gives it the focus and goes on to the control. A click that comes while
+# wine still holds the window disabled for the box is lost: it is tried again.
+ClickFieldIntoWindow() {
   local try deadline
   for try in 1 2 3; do
-    Click "$1"
+    ClickControl "$1"
     deadline=$((SECONDS + 2))
     while [ "$SECONDS" -lt "$deadline" ]; do
       [ "$(xdotool getwindowfocus -f 2>/dev/null)" != "$window" ] || return 0
@@ -399,10 +365,6 @@ ClickField() {
     done
   done
   WaitFocus "$window" "the window, clicked into $try times,"
-}
-
-Type() {
-  xdotool type --delay 20 "$1"
 }
 
 # XWindows REGEX: the visible X windows whose title matches; status 0 when there are some,
@@ -475,28 +437,21 @@ Clipboard() {
 }
 
 CopyField() {
-  ClickField "$1"
+  ClickFieldIntoWindow "$1"
   xdotool key ctrl+a ctrl+c
 }
 
-# Types the worked example up to Enter in I0, which opens the advice box.
-TypeWorkedExample() {
-  ClickField OD
-  Type 100
-  xdotool key Return
-  Type 60
-  xdotool key Return
-  Type 40
-  ClickField I0
-  Type 50
-  xdotool key Return
+# TypeWorkedExampleInWine: types the worked example up to the advice box it opens, and waits
+# for the box to have the focus.
+TypeWorkedExampleInWine() {
+  TypeWorkedExample ClickFieldIntoWindow
   WaitFor 10 "the advice box '$kAdviceTitle'" AdviceBox
   WaitFocus "$(AdviceBox)" "the advice box"
 }
 
 # CloseAdviceBox: Enter, the box's default button 确定.
 CloseAdviceBox() {
-  xdotool key Return
+  Enter
   WaitFor 5 "Enter to close the advice box" NoWindowTitled "^$kAdviceTitle\$"
 }
 
@@ -521,7 +476,8 @@ CheckCopiedResults() {
   local row field text copied
   for row in "${kResults[@]}"; do
     field=${row%% *} text=${row#* }
-    [[ "$kCopyable" == *" $field "* ]] || continue
+    # The disabled fields are read from the printout only.
+    TakesInput "$field" || continue
     copied=$(Clipboard CopyField "$field")
     [ "$copied" = "$text" ] || Fail "the field $field reads '$copied', expected '$text'"
   done
@@ -532,24 +488,25 @@ CheckCopiedResults() {
 # of the printed window (see ClientRect), cut out INSET pixels inside its edges, with the
 # ImageMagick options PREPARE applied.
 ReadPrinted() {
-  local x y w h geometry
+  local x y w h crop
   read -r x y w h < <(ClientRect "$1")
-  geometry=$(awk -v s="$print_scale" -v px="$print_x" -v py="$print_y" -v i="$2" -v x="$x" \
+  crop=$(awk -v s="$print_scale" -v px="$print_x" -v py="$print_y" -v i="$2" -v x="$x" \
     -v y="$y" -v w="$w" -v h="$h" 'BEGIN {
       printf "%dx%d+%d+%d", (w - 2 * i) * s, (h - 2 * i) * s, px + (x + i) * s, py + (y + i) * s }')
   local prepare
   read -r -a prepare <<<"$3"
-  convert "$print_page" -crop "$geometry" +repage -colorspace Gray "${prepare[@]}" \
+  convert "$print_page" -crop "$crop" +repage -colorspace Gray "${prepare[@]}" \
     -bordercolor white -border 30 "$work/read.png"
   tesseract "$work/read.png" - --psm 7 -l "$4" ${5:+-c tessedit_char_whitelist="$5"} 2>/dev/null |
     tr -d '\n'
 }
 
 # The OCR of the printout confuses a few shapes of these faces, differently for each way a
-# field is prepared for it; both sides are read alike, and any one reading may match.
+# field is prepared for it; both sides are read alike, and any one reading may match. The
+# caret of CM^2 reads as itself, as A or 4, or not at all.
 readonly kPrepared=("" "-normalize -threshold 60%" "-resize 50%")
 Fold() {
-  tr -d ' ^' <<<"$1" | tr T 7
+  tr -d ' ' <<<"$1" | sed -E 's/CM[A4^]?2$/CM2/' | tr T 7
 }
 
 # Reads the printed page: at 300 dpi, the window found on it as the part that is not white,
@@ -559,12 +516,14 @@ CheckPrintedWindow() {
   print_page="$work/page300.png"
   pdftoppm -png -r 300 -f 1 -l 1 -singlefile "$printout" "${print_page%.png}" ||
     Fail "pdftoppm cannot render $printout at 300 dpi"
-  local w h
+  local w h client_w client_h
   read -r w h print_x print_y < <(convert "$print_page" -trim -format '%w %h %X %Y\n' info: |
     tr -d +)
-  awk -v w="$w" -v h="$h" 'BEGIN { r = (w / 620) / (h / 503); exit !(r > 0.99 && r < 1.01) }' ||
-    Fail "the printed window is $w x $h, not in the proportions of 620 x 503"
-  print_scale=$(awk -v w="$w" 'BEGIN { print w / 620 }')
+  read -r client_w client_h < <(ClientSize)
+  awk -v w="$w" -v h="$h" -v cw="$client_w" -v ch="$client_h" \
+    'BEGIN { r = (w / cw) / (h / ch); exit !(r > 0.99 && r < 1.01) }' ||
+    Fail "the printed window is $w x $h, not in the proportions of $client_w x $client_h"
+  print_scale=$(awk -v w="$w" -v cw="$client_w" 'BEGIN { print w / cw }')
   local caption row field text prepare read_text readings misread=()
   for caption in 计算 打印 结束; do
     # Inside the focus rectangle.
@@ -588,19 +547,6 @@ CheckPrintedWindow() {
   Say "printed page (${w} x ${h} pixels at 300 dpi): the button captions and the results as expected"
 }
 
-# WaitExit SECONDS WHAT: waits for the program to end and checks its status 0.
-WaitExit() {
-  local seconds=$1 what=$2 deadline=$((SECONDS + $1))
-  while Alive "$app_pid"; do
-    [ "$SECONDS" -lt "$deadline" ] || Fail "the program did not end within ${seconds} s after $what"
-    sleep 0.1
-  done
-  local status=0
-  wait "$app_pid" || status=$?
-  app_pid=
-  [ "$status" -eq 0 ] || Fail "the program ended with status $status after $what"
-}
-
 # ClickTheCloseBox: the close box of the frame, whoever draws it.
 ClickTheCloseBox() {
   if [ "$frame_by" != wine ]; then
@@ -612,6 +558,26 @@ ClickTheCloseBox() {
   xdotool mousemove --sync "$x" "$y" click 1
 }
 
+# CheckNoCursorAfterWorkedExample FILE: a picture of the window in its frame, taken once the
+# advice box has closed, in which no field shows a text cursor: the worked example leaves the
+# focus on 计算. Where the window manager draws the frame, wine places the client area on
+# the X side apart from where Windows says it is (which is where wine takes the clicks):
+# the picture is placed by the X windows then. A frame that wine draws is one X window, laid
+# out as Windows says.
+CheckNoCursorAfterWorkedExample() {
+  local x y
+  if [ "$frame_by" = wine ]; then
+    read -r x y < <(awk '$1 == "window" { wx = $2; wy = $3 }
+      $1 == "client" { cx = $2; cy = $3 } END { print cx - wx, cy - wy }' <<<"$info")
+  else
+    read -r x y < <(ClientInFrame)
+  fi
+  # Away from the window, so that no control shows the pointer over it.
+  xdotool mousemove --sync 1020 10
+  sleep 0.5
+  CheckFrameCursors "$1" "$x" "$y"
+}
+
 PrintFailureBox() {
   XWindows "^$kPrintTitle\$"
 }
@@ -620,12 +586,13 @@ PrintFailureBox() {
 
 RunWorkedExample() {
   Say "run 1: the worked example, printing, the close box"
-  StartProgram 1
+  StartFromShortcut 1
   CheckWindow
-  TypeWorkedExample
+  TypeWorkedExampleInWine
   CheckAdviceBox
+  CheckNoCursorAfterWorkedExample "$work/window-1.png"
   CheckCopiedResults
-  Click "打印"
+  ClickControl "打印"
   CheckPrintout
   CheckPrintedWindow
   ClickTheCloseBox
@@ -635,7 +602,7 @@ RunWorkedExample() {
 
 RunCloseRequest() {
   Say "run 2: the window manager's close request"
-  StartProgram 2
+  StartFromShortcut 2
   # What the window manager sends on Alt+F4 or its own close command: WM_DELETE_WINDOW.
   wmctrl -i -c "$window"
   WaitExit 10 "the window manager asked it to close"
@@ -645,16 +612,16 @@ RunCloseRequest() {
 RunWithoutPrinter() {
   Say "run 3: printing with no printer, its warning, the button 结束"
   lpadmin -x PDF || Fail "cannot remove the printer PDF"
-  StartProgram 3
-  TypeWorkedExample
+  StartFromShortcut 3
+  TypeWorkedExampleInWine
   CloseAdviceBox
-  Click "打印"
+  ClickControl "打印"
   WaitFor 20 "the warning box '$kPrintTitle'" PrintFailureBox
   WaitFocus "$(PrintFailureBox)" "the warning box"
   CheckBoxText "$kPrintTitle" "$kNoPrinterText"
-  xdotool key Return
+  Enter
   WaitFor 5 "Enter to close the warning box" NoWindowTitled "^$kPrintTitle\$"
-  Click "结束"
+  ClickControl "结束"
   WaitExit 10 "结束 was clicked"
   Say "run 3 passed"
 }
@@ -671,35 +638,34 @@ RunScreenshot() {
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \
       /d "$kCaptionFace" /f >/dev/null 2>&1 || Fail "cannot replace the font $face"
   done
-  StartProgram 4
-  TypeWorkedExample
+  StartFromShortcut 4
+  TypeWorkedExampleInWine
   CloseAdviceBox
-  # Away from the window, so that no control shows the pointer over it.
-  xdotool mousemove --sync 1020 10
-  sleep 0.5
-  CropScreen "$frame" "$E2E_SCREENSHOT" || Fail "cannot save the screenshot to $E2E_SCREENSHOT"
+  CheckNoCursorAfterWorkedExample "$E2E_SCREENSHOT"
   ClickTheCloseBox
   WaitExit 10 "its close box was clicked"
   Say "screenshot of the window: $E2E_SCREENSHOT"
 }
 
 Main() {
-  if [ $# -lt 1 ] || [ $# -gt 2 ]; then
-    Say "usage: $0 INSTALLER [ZIP]"
+  if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+    Say "usage: $0 INSTALLER GEOMETRY [ZIP]"
     exit 2
   fi
   local installer zip=
   installer=$(realpath -m "$1")
+  geometry=$(realpath -m "$2")
   [ -f "$installer" ] || Fail "no installer at $1"
-  if [ $# -eq 2 ]; then
-    zip=$(realpath -m "$2")
-    [ -f "$zip" ] || Fail "no zip at $2"
+  [ -f "$geometry" ] || Fail "no window geometry data at $2"
+  if [ $# -eq 3 ]; then
+    zip=$(realpath -m "$3")
+    [ -f "$zip" ] || Fail "no zip at $3"
   fi
-  [ -f "$kGeometry" ] || Fail "no $kGeometry"
   CheckTools
 
   failure_shot="$PWD/$e2e_name-failure.png"
-  rm -rf "$failure_shot" "$PWD/$e2e_name-printout.pdf" "$PWD/$e2e_name-logs"
+  rm -rf "$failure_shot" "$PWD/$e2e_name-printout.pdf" "$PWD/$e2e_name-logs" \
+    "$PWD/$e2e_name-cursors.png"
   work=$(mktemp -d /tmp/ringcore-e2e-win.XXXXXX)
   # The filters and backends of the scheduler run as another user and read from here.
   chmod 755 "$work"

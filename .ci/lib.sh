@@ -1,0 +1,54 @@
+# Shell functions that the project's scripts source: running as root, and Debian's packages.
+# Defines functions only; the sourcing script keeps its own shell options.
+# shellcheck shell=bash
+
+# Runs a command as root: directly when the script already runs as root, else through sudo.
+run_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Prints, one a line, those of the named packages that dpkg does not have fully installed
+# (unpacked only, or removed with its configuration kept, counts as missing). One dpkg-query
+# for all of them, so that a check of a hundred installed packages stays well under a second.
+missing_packages() {
+  [ $# -gt 0 ] || return 0
+  local -A installed=()
+  local name status package
+  while IFS=$'\t' read -r name status; do
+    [ "$status" != "install ok installed" ] || installed[$name]=1
+  done < <(dpkg-query -W -f='${Package}\t${Status}\n' "$@" 2>/dev/null || true)
+  for package in "$@"; do
+    [ -n "${installed[$package]:-}" ] || printf '%s\n' "$package"
+  done
+}
+
+# apt-get update at most once in a script's run; apt_update_again forgets that it ran, for
+# after a change to apt's sources.
+apt_update() {
+  [ -z "${_lib_apt_updated:-}" ] || return 0
+  run_root apt-get update
+  _lib_apt_updated=1
+}
+apt_update_again() {
+  _lib_apt_updated=
+  apt_update
+}
+
+# True when apt has a version of the package to install (a candidate): a real package, not a
+# name that others only provide.
+apt_knows() {
+  local candidate
+  candidate=$(LC_ALL=C apt-cache policy "$1" 2>/dev/null | awk '$1 == "Candidate:" { print $2 }')
+  [ -n "$candidate" ] && [ "$candidate" != "(none)" ]
+}
+
+# Installs, without recommended packages, those of the named packages that are missing.
+# Waits up to 5 minutes for another apt or dpkg run to let go of dpkg's lock (apt says so).
+install_packages() {
+  local missing
+  mapfile -t missing < <(missing_packages "$@")
+  [ ${#missing[@]} -gt 0 ] || return 0
+  apt_update
+  run_root env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=300 "${missing[@]}"
+}

@@ -66,13 +66,27 @@ fail() {
   exit 1
 }
 
+# appstreamcli (0.16 on Debian 12, 1.0 on Debian 13) with no error and no warning but one: the
+# product has no home page, which appstream 1.0 warns of as url-homepage-missing.
+readonly accepted_appstream_warning=url-homepage-missing
+appstream_validate() {
+  local report status=0 issues
+  report=$(appstreamcli "$@" 2>&1) || status=$?
+  printf '%s\n' "$report"
+  issues=$(sed -En 's/^ *[EW]: [^ ]+ ([^ ]+).*/\1/p' <<<"$report" |
+           grep -vx "$accepted_appstream_warning" || true)
+  [ -z "$issues" ] || fail "appstreamcli $1: "$issues
+  [ "$status" -eq 0 ] || grep -Eq "^ *W: [^ ]+ $accepted_appstream_warning\b" <<<"$report" ||
+    fail "appstreamcli $1 failed"
+}
+
 echo "== cmake --install into a staging tree"
 stage=$work/stage
 DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
 desktop-file-validate "$stage/usr/share/applications/$app_id.desktop"
-appstreamcli validate --no-net "$stage/usr/share/metainfo/$app_id.metainfo.xml"
+appstream_validate validate --no-net "$stage/usr/share/metainfo/$app_id.metainfo.xml"
 # Cross-checks the metainfo against the desktop entry and icons it names.
-appstreamcli validate-tree --no-net "$stage"
+appstream_validate validate-tree --no-net "$stage"
 
 echo "== cpack"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/deb" >/dev/null

@@ -74,6 +74,10 @@ def main():
     subsetter.populate(unicodes=characters(sys.argv[5:]))
     subsetter.subset(font)
     rename(font, family)
+    # The subset keeps the face's own dates (head.created, head.modified) rather than the time
+    # of the build, so that every build writes the same bytes. No other table it keeps holds
+    # a time.
+    font.recalcTimestamp = False
     font.save(output)
 
 

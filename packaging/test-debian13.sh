@@ -24,8 +24,6 @@ readonly kStamp=.make-chroot-complete
 # What the test runs inside the chroot besides the package: an X server, keys, the session
 # and accessibility buses with their Python client, and the metainfo validator.
 readonly kTools=(xvfb xdotool dbus at-spi2-core python3-pyatspi appstream)
-# The one issue appstream may report on the metainfo: the product has no home page.
-readonly kAcceptedIssue=url-homepage-missing
 readonly kTitle="欢迎您使用Zanmiro--环形变压器铁芯参数程序"
 readonly kAdviceTitle="环形铁芯材质判断"
 readonly kAdviceText="在当前的初级空载电流指标情形下您需要选取铁损小于5.892W/Kg 的铁芯材料"
@@ -153,7 +151,9 @@ Main() {
   [ ${#debs[@]} -eq 1 ] || Fail "cpack made ${#debs[@]} packages"
   mkdir "$work/files"
   cp "${debs[0]}" "$work/files/$package.deb"
-  cp "$(dirname "$(realpath "$0")")/../tests/e2e/atspi_check.py" "$(realpath "$0")" \
+  local here
+  here=$(dirname "$(realpath "$0")")
+  cp "$here/../tests/e2e/atspi_check.py" "$here/validate-metainfo" "$(realpath "$0")" \
     "$work/files/"
 
   EnsureChroot "$work/files/$package.deb"
@@ -202,35 +202,18 @@ InstallPackage() {
     libqt6core6t64 libqt6widgets6 2>/dev/null || true)"
 }
 
-# Validate WHAT COMMAND...: runs an appstreamcli validation and fails on every issue it
-# reports (error, warning or info) other than the accepted one.
-Validate() {
-  local what=$1 out status=0
-  shift
-  out=$("$@" 2>&1) || status=$?
-  printf '%s\n' "$out" | sed 's/^/    /' >&2
-  local issues rejected
-  issues=$(sed -n 's/^ *[EWI]: [^ ]* \([A-Za-z0-9_-]*\).*/\1/p' <<<"$out" | sort -u)
-  rejected=$(grep -vx -- "$kAcceptedIssue" <<<"$issues" | tr '\n' ' ') || true
-  [ -z "$rejected" ] || Fail "appstream $(appstreamcli --version | awk '{ print $NF }')" \
-    "rejects $what: $rejected"
-  # A failure that names no issue is not the accepted one.
-  [ "$status" -eq 0 ] || [ -n "$issues" ] || Fail "appstreamcli failed on $what"
-  [ -z "$issues" ] || Say "accepted on $what: $kAcceptedIssue (the product has no home page)"
-}
-
 StepMetainfo() {
   local app_id=$1 package=$2
   InstallPackage "$package"
   local metainfo=/usr/share/metainfo/$app_id.metainfo.xml
   [ -s "$metainfo" ] || Fail "$metainfo is not installed"
-  Say "appstreamcli validate $metainfo (accepted: $kAcceptedIssue)"
-  Validate "the installed metainfo" appstreamcli validate --no-net "$metainfo"
+  Say "validate-metainfo: the installed metainfo"
+  bash "$kInside/validate-metainfo" validate "$metainfo" >&2 || Fail "the installed metainfo"
   # The metainfo against the desktop entry and icons it names, in the package's own tree.
   mkdir "$kInside/tree"
   dpkg-deb -x "$kInside/$package.deb" "$kInside/tree"
-  Say "appstreamcli validate-tree of the package's files"
-  Validate "the package's tree" appstreamcli validate-tree --no-net "$kInside/tree"
+  Say "validate-metainfo: the package's files"
+  bash "$kInside/validate-metainfo" validate-tree "$kInside/tree" >&2 || Fail "the package's tree"
   Say "PASS: the metainfo validates with appstream $(appstreamcli --version | awk '{ print $NF }')"
 }
 

@@ -12,6 +12,7 @@ set -euo pipefail
 build=$(realpath "${1:?usage: test-package.sh BUILD_DIR APP_ID PACKAGE}")
 app_id=${2:?usage: test-package.sh BUILD_DIR APP_ID PACKAGE}
 package=${3:?usage: test-package.sh BUILD_DIR APP_ID PACKAGE}
+here=$(cd "$(dirname "$0")" && pwd)
 readonly skipped=77
 readonly window_timeout=60
 apt=(apt-get -y -q -o DPkg::Lock::Timeout=300)
@@ -66,27 +67,14 @@ fail() {
   exit 1
 }
 
-# appstreamcli (0.16 on Debian 12, 1.0 on Debian 13) with no error and no warning but one: the
-# product has no home page, which appstream 1.0 warns of as url-homepage-missing.
-readonly accepted_appstream_warning=url-homepage-missing
-appstream_validate() {
-  local report status=0 issues
-  report=$(appstreamcli "$@" 2>&1) || status=$?
-  printf '%s\n' "$report"
-  issues=$(sed -En 's/^ *[EW]: [^ ]+ ([^ ]+).*/\1/p' <<<"$report" |
-           grep -vx "$accepted_appstream_warning" || true)
-  [ -z "$issues" ] || fail "appstreamcli $1: "$issues
-  [ "$status" -eq 0 ] || grep -Eq "^ *W: [^ ]+ $accepted_appstream_warning\b" <<<"$report" ||
-    fail "appstreamcli $1 failed"
-}
-
 echo "== cmake --install into a staging tree"
 stage=$work/stage
 DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
 desktop-file-validate "$stage/usr/share/applications/$app_id.desktop"
-appstream_validate validate --no-net "$stage/usr/share/metainfo/$app_id.metainfo.xml"
+"$here/validate-metainfo" validate "$stage/usr/share/metainfo/$app_id.metainfo.xml" ||
+  fail "the metainfo"
 # Cross-checks the metainfo against the desktop entry and icons it names.
-appstream_validate validate-tree --no-net "$stage"
+"$here/validate-metainfo" validate-tree "$stage" || fail "the staged tree"
 
 echo "== cpack"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/deb" >/dev/null
@@ -117,7 +105,7 @@ done
 [ -x /usr/bin/"$app_id" ] || fail "/usr/bin/$app_id is not executable"
 
 echo "== hardening-check /usr/bin/$app_id"
-bash "$(dirname "$0")/check-hardening.sh" /usr/bin/"$app_id" "$(<"$build/program-path")"
+bash "$here/check-hardening.sh" /usr/bin/"$app_id" "$(<"$build/program-path")"
 
 echo "== start /usr/bin/$app_id on its own X server"
 mkdir -m 700 "$work/runtime"

@@ -20,12 +20,12 @@ using ringcore::FieldRef;
 using ringcore::FieldSet;
 using ringcore::bench::BoxAutoCloser;
 using ringcore::bench::TimeIteration;
-using ringcore::testing::StartedWindow;
+using ringcore::test_support::StartedWindow;
 
 // The advice boxes closed as soon as they open, and the worked example typed.
 class EnterBench {
  public:
-  EnterBench() { ringcore::testing::EnterWorkedExample(w.Fields()); }
+  EnterBench() { ringcore::test_support::EnterWorkedExample(w.Fields()); }
 
   // Back to where a person presses Enter: the window active, I0 retyped (alternately 50
   // and 60 from one iteration to the next, so that IT changes too), PU as typed, the

@@ -15,7 +15,7 @@ namespace {
 
 using ringcore::FieldRef;
 using ringcore::bench::TimeIteration;
-using ringcore::testing::StartedWindow;
+using ringcore::test_support::StartedWindow;
 
 // The worked example in the active window, the caret at the end of OD and nothing
 // selected, as after typing its text; nullptr when the window did not become active.
@@ -24,7 +24,7 @@ QLineEdit* StartAtEndOfOd(StartedWindow& w, benchmark::State& state) {
     state.SkipWithError("the window did not become active");
     return nullptr;
   }
-  ringcore::testing::EnterWorkedExample(w.Fields());
+  ringcore::test_support::EnterWorkedExample(w.Fields());
   QLineEdit* od = w.Edit(FieldRef::OD);
   od->setFocus(Qt::OtherFocusReason);
   od->end(false);

@@ -22,19 +22,9 @@
 #include "ui/focused_cursor_style.h"
 #include "ui/key_protocol.h"
 #include "ui/object_names.h"
+#include "ui/window_texts.h"
 
 namespace ringcore::ui {
-namespace {
-
-constexpr auto kTitle = "欢迎您使用Zanmiro--环形变压器铁芯参数程序";
-
-// The first line is the welcome; the others say what the program is for.
-constexpr auto kBanner =
-    "  欢迎您使用Zanmiro软件\n"
-    "  环形变压器铁芯参数计算程序\n"
-    "  输入尺寸与电气参数，按回车键逐项计算";
-
-}  // namespace
 
 Form1::Form1(FieldSet& fields, WindowPrinter printer, MessageSink* messages, QWidget* parent)
     // Title and close box only, fixed size. Windows draws the close box only for a
@@ -167,8 +157,8 @@ QPushButton* Form1::ButtonOf(FocusControl button) const {
 void Form1::PrintWindow() {
   QString whyNot;
   if (!m_printer.Print(*this, whyNot)) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("打印"),
-                    QStringLiteral("打印失败：") + whyNot, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kPrintFailureTitle),
+                    QString::fromUtf8(kPrintFailureLead) + whyNot, QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("PrintFailureBox"));
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

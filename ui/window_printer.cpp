@@ -7,6 +7,8 @@
 #include <QPrinterInfo>
 #include <QWidget>
 
+#include "ui/window_texts.h"
+
 namespace ringcore::ui {
 namespace {
 
@@ -20,7 +22,7 @@ WindowPrinter::WindowPrinter() : m_source(OpenDefaultPrinter) {}
 std::unique_ptr<QPrinter> WindowPrinter::OpenDefaultPrinter(QString& whyNot) {
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
   if (info.isNull()) {
-    whyNot = QStringLiteral("系统中没有默认打印机。");
+    whyNot = QString::fromUtf8(kNoDefaultPrinter);
     return nullptr;
   }
   return std::make_unique<QPrinter>(info, QPrinter::HighResolution);

@@ -11,7 +11,7 @@
 namespace ringcore {
 namespace {
 
-using testing::EngineTest;
+using test_support::EngineTest;
 using enum FieldRef;
 
 struct GeometryCase {

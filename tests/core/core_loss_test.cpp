@@ -20,7 +20,7 @@ std::string Prompt(std::string_view number) {
 }
 
 // LE 25.12CM, G 1.605KG, VIN 220, B 1.74, N1 749TS and the given I0.
-class CoreLossTest : public testing::EngineTest {
+class CoreLossTest : public test_support::EngineTest {
  protected:
   void EnterWorkedCore(std::u16string_view i0) {
     TypeWorkedCore();
@@ -95,7 +95,7 @@ TEST_F(CoreLossTest, SkippedAllowanceUsesTheEarlierOne) {
 
 struct NoLoadGuardCase {
   const char* name;
-  testing::Edits edits;
+  test_support::Edits edits;
 };
 
 void PrintTo(const NoLoadGuardCase& c, std::ostream* out) {

@@ -12,7 +12,7 @@
 #include "recording_sink.h"
 #include "worked_example.h"
 
-namespace ringcore::testing {
+namespace ringcore::test_support {
 
 // Field texts to write in order, as a person would type them.
 using Edits = std::vector<std::pair<FieldRef, std::u16string_view>>;
@@ -35,4 +35,4 @@ class EngineTest : public ::testing::Test {
   RecordingSink sink;
 };
 
-}  // namespace ringcore::testing
+}  // namespace ringcore::test_support

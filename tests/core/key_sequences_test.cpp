@@ -9,7 +9,7 @@ namespace {
 
 using enum FieldRef;
 
-using KeySequenceTest = testing::EngineTest;
+using KeySequenceTest = test_support::EngineTest;
 
 TEST_F(KeySequenceTest, EnterSequenceWorkedExampleTwice) {
   TypeWorkedExample();

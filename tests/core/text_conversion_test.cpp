@@ -22,7 +22,7 @@ struct ReadCase {
 };
 
 void PrintTo(const ReadCase& c, std::ostream* out) {
-  *out << '"' << testing::Printable(c.text) << '"';
+  *out << '"' << test_support::Printable(c.text) << '"';
 }
 
 class ReadTest : public ::testing::TestWithParam<ReadCase> {};

@@ -12,7 +12,7 @@ namespace {
 
 using enum FieldRef;
 
-using WindingTest = testing::EngineTest;
+using WindingTest = test_support::EngineTest;
 
 TEST_F(WindingTest, WorkedExample) {
   TypeWorkedExample();
@@ -35,7 +35,7 @@ TEST_F(WindingTest, RepeatedCalculateRaisesNoChange) {
 
 struct GuardCase {
   const char* name;
-  testing::Edits edits;  // applied after a first run
+  test_support::Edits edits;  // applied after a first run
   std::string_view n1, vt, it;
 };
 

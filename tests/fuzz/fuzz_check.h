@@ -10,7 +10,7 @@
 
 namespace ringcore::fuzz {
 
-using testing::Printable;
+using test_support::Printable;
 
 // Ends the run; libFuzzer then keeps the input as a reproducer.
 [[noreturn]] inline void Fail(std::string_view what, std::string_view detail = {}) {

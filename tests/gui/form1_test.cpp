@@ -25,11 +25,11 @@
 #include "ui/object_names.h"
 
 using ringcore::FieldRef;
-using ringcore::testing::FocusName;
-using ringcore::testing::ModalWatcher;
-using ringcore::testing::Press;
-using ringcore::testing::StartedWindow;
-using ringcore::testing::Type;
+using ringcore::test_support::FocusName;
+using ringcore::test_support::ModalWatcher;
+using ringcore::test_support::Press;
+using ringcore::test_support::StartedWindow;
+using ringcore::test_support::Type;
 using ringcore::ui::FocusControl;
 using ringcore::ui::ObjectNameOf;
 using enum ringcore::FieldRef;
@@ -632,7 +632,7 @@ class Form1Test : public QObject {
   }
 };
 
-std::unique_ptr<QObject> ringcore::testing::CreateSuite() {
+std::unique_ptr<QObject> ringcore::test_support::CreateSuite() {
   return std::make_unique<Form1Test>();
 }
 

@@ -10,9 +10,9 @@
 #include "started_window.h"
 
 using ringcore::FieldRef;
-using ringcore::testing::Press;
-using ringcore::testing::StartedWindow;
-using ringcore::testing::Type;
+using ringcore::test_support::Press;
+using ringcore::test_support::StartedWindow;
+using ringcore::test_support::Type;
 using enum ringcore::FieldRef;
 
 Q_DECLARE_METATYPE(ringcore::FieldRef)
@@ -125,7 +125,7 @@ class HostileInputTest : public QObject {
          {std::pair{OD, "1E308"}, {ID, "-1E308"}, {HT, "1E308"}, {I0, "1E999"}}) {
       Paste(w.Edit(field), text);
     }
-    ringcore::testing::ModalWatcher watcher([](QMessageBox&) {});
+    ringcore::test_support::ModalWatcher watcher([](QMessageBox&) {});
     QTest::mouseClick(w.Edit(I0), Qt::LeftButton);
     Press(Qt::Key_Return);
     QVERIFY(w.Activate());
@@ -139,7 +139,7 @@ class HostileInputTest : public QObject {
   }
 };
 
-std::unique_ptr<QObject> ringcore::testing::CreateSuite() {
+std::unique_ptr<QObject> ringcore::test_support::CreateSuite() {
   return std::make_unique<HostileInputTest>();
 }
 

@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-namespace ringcore::testing {
+namespace ringcore::test_support {
 
 // The QtTest suite of one GUI test executable. Its source defines this, giving its test
 // object; the one main of the GUI suites (gui_suite_main.cpp, which every suite links)
@@ -12,4 +12,4 @@ namespace ringcore::testing {
 // command line.
 std::unique_ptr<QObject> CreateSuite();
 
-}  // namespace ringcore::testing
+}  // namespace ringcore::test_support

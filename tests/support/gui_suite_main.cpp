@@ -5,6 +5,6 @@
 
 int main(int argc, char* argv[]) {
   ringcore::ui::Application app(argc, argv);
-  const std::unique_ptr<QObject> suite = ringcore::testing::CreateSuite();
+  const std::unique_ptr<QObject> suite = ringcore::test_support::CreateSuite();
   return QTest::qExec(suite.get(), argc, argv);
 }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <type_traits>
 
-namespace ringcore::testing {
+namespace ringcore::test_support {
 
 // UTF-16 to UTF-8, for comparing field texts with literals and printing them readably;
 // a lone surrogate becomes U+FFFD.
@@ -60,4 +60,4 @@ std::string Printable(std::basic_string_view<Char> text, std::size_t limit = 80)
   return out;
 }
 
-}  // namespace ringcore::testing
+}  // namespace ringcore::test_support

@@ -6,7 +6,7 @@
 #include "calc/message_sink.h"
 #include "printable.h"
 
-namespace ringcore::testing {
+namespace ringcore::test_support {
 
 // Records every advice message instead of showing a box.
 class RecordingSink : public MessageSink {
@@ -21,4 +21,4 @@ class RecordingSink : public MessageSink {
   std::vector<Message> messages;
 };
 
-}  // namespace ringcore::testing
+}  // namespace ringcore::test_support

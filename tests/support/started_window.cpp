@@ -9,7 +9,7 @@
 #include "ui/object_names.h"
 #include "worked_example.h"
 
-namespace ringcore::testing {
+namespace ringcore::test_support {
 
 StartedWindow::StartedWindow(ui::ProgramServices services) : m_program(std::move(services)) {
   m_program.Show();
@@ -94,4 +94,4 @@ void ModalWatcher::Check() {
   }
 }
 
-}  // namespace ringcore::testing
+}  // namespace ringcore::test_support

@@ -13,7 +13,7 @@
 class QLineEdit;
 class QPushButton;
 
-namespace ringcore::testing {
+namespace ringcore::test_support {
 
 // The program started as app/main.cpp starts it (ui::Program: the engine's field set,
 // the window over it), shown. The printer and the advice box may be replaced.
@@ -65,4 +65,4 @@ class ModalWatcher {
   int m_seen = 0;
 };
 
-}  // namespace ringcore::testing
+}  // namespace ringcore::test_support

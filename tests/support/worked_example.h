@@ -6,7 +6,7 @@
 
 #include "model/field_set.h"
 
-namespace ringcore::testing {
+namespace ringcore::test_support {
 
 using FieldText = std::pair<FieldRef, std::u16string_view>;
 
@@ -29,4 +29,4 @@ inline void EnterWorkedExample(FieldSet& fields) {
   fields.SetText(kWorkedTarget.first, kWorkedTarget.second);
 }
 
-}  // namespace ringcore::testing
+}  // namespace ringcore::test_support

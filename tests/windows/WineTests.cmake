@@ -18,8 +18,8 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${wine_run} --)
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
 if(RINGCORE_BUILD_APP)
-  # The window's geometry for the installer's end-to-end test, which runs on this machine.
-  include(${PROJECT_SOURCE_DIR}/tests/e2e/window_geometry/HostBuild.cmake)
+  # The facts for the installer's end-to-end test, which runs on this machine.
+  include(${PROJECT_SOURCE_DIR}/tests/facts/HostBuild.cmake)
 
   # The test programs load Qt from its prefix, where Qt looks for its plugins too, and Qt's
   # Chinese texts (the advice box's 确定) from the host's copy, which the installed program

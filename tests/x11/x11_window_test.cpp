@@ -9,9 +9,9 @@
 #include "started_window.h"
 #include "x_client.h"
 
-using ringcore::testing::Press;
-using ringcore::testing::StartedWindow;
-using ringcore::testing::XClient;
+using ringcore::test_support::Press;
+using ringcore::test_support::StartedWindow;
+using ringcore::test_support::XClient;
 
 // The window on a real X server under a window manager (tests/x11/on-x-server starts
 // both), seen through the server by a second client as the window manager sees it.
@@ -99,7 +99,7 @@ class X11WindowTest : public QObject {
   }
 };
 
-std::unique_ptr<QObject> ringcore::testing::CreateSuite() {
+std::unique_ptr<QObject> ringcore::test_support::CreateSuite() {
   return std::make_unique<X11WindowTest>();
 }
 

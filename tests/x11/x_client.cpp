@@ -6,7 +6,7 @@
 
 #include <xcb/xcb.h>
 
-namespace ringcore::testing {
+namespace ringcore::test_support {
 namespace {
 
 // XCB's replies are malloc'ed.
@@ -103,4 +103,4 @@ QString XClient::AtomName(std::uint32_t atom) const {
                              xcb_get_atom_name_name_length(reply.get()));
 }
 
-}  // namespace ringcore::testing
+}  // namespace ringcore::test_support

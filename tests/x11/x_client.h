@@ -7,7 +7,7 @@
 
 struct xcb_connection_t;
 
-namespace ringcore::testing {
+namespace ringcore::test_support {
 
 // A second client on the test's X server that sees the program's windows as a window
 // manager does: through the server, by their properties, and sends what a window
@@ -37,4 +37,4 @@ class XClient {
   std::uint32_t m_root = 0;
 };
 
-}  // namespace ringcore::testing
+}  // namespace ringcore::test_support

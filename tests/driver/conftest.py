@@ -1,0 +1,100 @@
+"""Options and fixtures shared by every suite of the driver. ctest runs one suite file per
+test (tests/driver/DriverSuite.cmake); by hand:
+
+    /usr/bin/python3 -m pytest tests/driver/test_window.py --facts build/tests/facts/facts.json \
+        --program build/app/cn.zanmiro.RingCore
+
+A run whose every test was skipped exits with 77, which ctest reports as skipped.
+"""
+
+import os
+import shutil
+import tempfile
+
+import pytest
+
+from ringcore_driver.facts import Facts
+from ringcore_driver.xserver import ICEWM_PREFERENCES, WindowManager, XServer
+
+SKIPPED = 77
+
+
+def pytest_addoption(parser):
+    group = parser.getgroup("ringcore")
+    group.addoption("--facts", help="the facts file that the build writes (tests/facts)")
+    group.addoption("--program", help="the program as built")
+    group.addoption("--build-dir", help="the build directory of the suite")
+    group.addoption("--installer", help="the Windows installer (.exe)")
+    group.addoption("--zip", help="the Windows zip of the same build")
+    group.addoption("--app-id", help="the application id: the program's and its files' name")
+    group.addoption("--package", help="the Debian package's name")
+    group.addoption("--artifacts", default=".",
+                    help="where a failed test leaves its pictures and logs")
+    group.addoption("--screenshot", help="keep the picture of the window with the results here")
+
+
+def pytest_sessionfinish(session, exitstatus):
+    reporter = session.config.pluginmanager.get_plugin("terminalreporter")
+    if reporter is None or exitstatus != 0:
+        return
+    stats = reporter.stats
+    if stats.get("skipped") and not any(stats.get(key) for key in ("passed", "failed", "error")):
+        session.exitstatus = SKIPPED
+
+
+@pytest.fixture(scope="session")
+def options(request):
+    return request.config.option
+
+
+@pytest.fixture(scope="session")
+def facts(options):
+    if not options.facts:
+        pytest.fail("--facts names no facts file")
+    return Facts(options.facts)
+
+
+@pytest.fixture(scope="session")
+def artifacts(options):
+    path = os.path.abspath(options.artifacts)
+    os.makedirs(path, exist_ok=True)
+    return path
+
+
+@pytest.fixture
+def work(request, artifacts):
+    """A private folder, readable by the unprivileged users of the servers (CUPS filters,
+    apt's download user). Its logs are copied to the artifacts when the test failed."""
+    path = tempfile.mkdtemp(prefix=f"ringcore-{request.node.name}.")
+    os.chmod(path, 0o755)
+    yield path
+    report = getattr(request.node, "report_call", None)
+    if report is not None and report.failed:
+        logs = os.path.join(artifacts, f"{request.node.name}-logs")
+        shutil.rmtree(logs, ignore_errors=True)
+        shutil.copytree(path, logs, ignore=shutil.ignore_patterns("prefix", "root", "upper"),
+                        symlinks=True, ignore_dangling_symlinks=True, dirs_exist_ok=True)
+    shutil.rmtree(path, ignore_errors=True)
+
+
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_makereport(item, call):
+    outcome = yield
+    report = outcome.get_result()
+    if report.when == "call":
+        item.report_call = report
+
+
+@pytest.fixture
+def x_server(work):
+    server = XServer(work)
+    yield server
+    server.stop()
+
+
+@pytest.fixture
+def window_manager(work, x_server):
+    """icewm with a task bar, its titles in a CJK face."""
+    manager = WindowManager(work, x_server.display, ICEWM_PREFERENCES)
+    yield manager
+    manager.stop()

@@ -1,0 +1,132 @@
+"""The X server and window manager of a test: Xvfb on a display it picks itself
+(-displayfd, so that parallel runs never race for one) and icewm with a configuration of
+the test's own, so that nothing of the user's changes what they do.
+
+As a command it runs another command on such a server, and stops both when it ends:
+
+    python3 -m ringcore_driver.xserver [--no-wm] [--size WxH] -- COMMAND [ARG...]
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+from .proc import Failure, Service, missing_tools, run, wait_for
+
+# icewm's preferences: titles and task bar in a CJK face, a task bar without applets.
+ICEWM_PREFERENCES = """\
+TitleFontNameXft="Noto Sans CJK SC:size=10"
+NormalTaskBarFontNameXft="Noto Sans CJK SC:size=10"
+ActiveTaskBarFontNameXft="Noto Sans CJK SC:size=10"
+ShowTaskBar=1
+TaskBarShowClock=0
+TaskBarShowAPMStatus=0
+TaskBarShowCPUStatus=0
+TaskBarShowNetStatus=0
+TaskBarShowMailboxStatus=0
+"""
+
+
+class XServer:
+    """Xvfb on a free display; `display` is ":N" once it accepts connections. Its log is
+    work/xvfb.log. `new_session` lets it outlive the process that started it."""
+
+    def __init__(self, work, size="1024x768", new_session=False, auth=None):
+        self.log = os.path.join(work, "xvfb.log")
+        read_end, write_end = os.pipe()
+        argv = ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{size}x24",
+                "-nolisten", "tcp",
+                # Without it the server resets whenever its last client leaves, as the
+                # polls do before the window manager has connected.
+                "-noreset"]
+        if auth:
+            argv += ["-auth", auth]
+        try:
+            self.service = Service("Xvfb", argv, self.log, pass_fds=(write_end,),
+                                   new_session=new_session)
+        finally:
+            os.close(write_end)
+        with os.fdopen(read_end, "rb") as reader:
+            number = _read_display(reader, self.service)
+        self.display = f":{number}"
+        env = dict(os.environ, DISPLAY=self.display)
+        wait_for(20, f"Xvfb on {self.display}",
+                 lambda: subprocess.run(["xprop", "-root", "_XKB_RULES_NAMES"], env=env,
+                                        capture_output=True).returncode == 0, log=self.log)
+
+    @property
+    def pid(self):
+        return self.service.pid
+
+    def stop(self):
+        self.service.stop()
+
+
+def _read_display(reader, service):
+    """The display number that Xvfb writes once it listens; the log when it ends first."""
+    data = reader.read()  # the server closes its end after writing the number, or on exit
+    number = data.decode("ascii", "replace").strip()
+    if not number.isdigit():
+        service.stop()
+        raise Failure(f"Xvfb did not report a display (status {service.process.poll()})\n"
+                      f"--- {service.log}:\n" + open(service.log, errors="replace").read()[-2000:])
+    return number
+
+
+class WindowManager:
+    """icewm on `display`, configured by `preferences` (none: icewm's defaults, an empty
+    private configuration)."""
+
+    def __init__(self, work, display, preferences=None):
+        config = os.path.join(work, "icewm")
+        os.makedirs(config, exist_ok=True)
+        if preferences is not None:
+            with open(os.path.join(config, "preferences"), "w", encoding="utf-8") as file:
+                file.write(preferences)
+        self.log = os.path.join(work, "icewm.log")
+        env = dict(os.environ, DISPLAY=display, ICEWM_PRIVCFG=config)
+        self.service = Service("icewm", ["icewm"], self.log, env=env)
+        wait_for(20, "icewm to manage the screen",
+                 lambda: "window id" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                            env=env),
+                 log=self.log)
+
+    def stop(self):
+        self.service.stop()
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(
+        prog="on-x-server", description="Runs a command on an X server of its own.")
+    parser.add_argument("--no-wm", action="store_true", help="no window manager")
+    parser.add_argument("--size", default="1024x768")
+    parser.add_argument("command", nargs=argparse.REMAINDER)
+    args = parser.parse_args(argv)
+    command = args.command[1:] if args.command[:1] == ["--"] else args.command
+    if not command:
+        parser.error("no command")
+    missing = missing_tools("Xvfb", "xprop", *([] if args.no_wm else ["icewm"]))
+    if missing:
+        print(f"on-x-server: missing {', '.join(missing)} (.ci/install-deps test)",
+              file=sys.stderr)
+        return 1
+    with tempfile.TemporaryDirectory(prefix="ringcore-x.") as work:
+        server = manager = None
+        try:
+            server = XServer(work, size=args.size)
+            if not args.no_wm:
+                manager = WindowManager(work, server.display)
+            return subprocess.run(command, env=dict(os.environ, DISPLAY=server.display)).returncode
+        except Failure as error:
+            print(f"on-x-server: {error}", file=sys.stderr)
+            return 1
+        finally:
+            for service in (manager, server):
+                if service is not None:
+                    service.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -19,6 +19,7 @@
 # Usage: check-hardening.sh INSTALLED_BINARY BUILD_BINARY
 #   BUILD_BINARY  the same program before packaging strips it, with its debug information
 set -euo pipefail
+shopt -s inherit_errexit
 
 installed=${1:?usage: check-hardening.sh INSTALLED_BINARY BUILD_BINARY}
 built=${2:?usage: check-hardening.sh INSTALLED_BINARY BUILD_BINARY}

@@ -1,0 +1,59 @@
+"""The project's shell scripts: shellcheck clean, and all alike in the options they set
+and the names of their functions."""
+
+import os
+import re
+import subprocess
+
+import pytest
+
+from ringcore_driver.proc import require_tools
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SKIPPED_DIRS = {".git", "corpus"}
+
+
+def shell_scripts():
+    """Every file of the source tree whose first line starts bash or sh, and every file
+    that says to shellcheck that it is bash (the sourced libraries)."""
+    found = []
+    for top, dirs, files in os.walk(ROOT):
+        dirs[:] = sorted(d for d in dirs if d not in SKIPPED_DIRS and not d.startswith("build"))
+        for name in sorted(files):
+            path = os.path.join(top, name)
+            try:
+                with open(path, "rb") as file:
+                    head = file.read(512)
+            except OSError:
+                continue
+            first = head.split(b"\n", 1)[0]
+            if re.match(rb"#!\s*/(usr/)?bin/(env )?(ba)?sh\b", first) or b"shellcheck shell=bash" in head:
+                found.append(os.path.relpath(path, ROOT))
+    return found
+
+
+SCRIPTS = shell_scripts()
+
+
+def test_shellcheck_finds_nothing():
+    require_tools("shellcheck")
+    result = subprocess.run(["shellcheck", "-x", "--severity=style", *SCRIPTS], cwd=ROOT,
+                            capture_output=True, text=True)
+    assert result.returncode == 0, result.stdout + result.stderr
+
+
+@pytest.mark.parametrize("script", [s for s in SCRIPTS if os.access(os.path.join(ROOT, s), os.X_OK)])
+def test_script_fails_on_any_error(script):
+    with open(os.path.join(ROOT, script), encoding="utf-8") as file:
+        text = file.read()
+    if len(text.splitlines()) <= 6 and re.search(r"^exec ", text, re.M):
+        return  # a script that only hands over to another program
+    assert "set -euo pipefail" in text, "no set -euo pipefail"
+    assert "shopt -s inherit_errexit" in text, "no shopt -s inherit_errexit"
+
+
+@pytest.mark.parametrize("script", SCRIPTS)
+def test_functions_are_snake_case(script):
+    with open(os.path.join(ROOT, script), encoding="utf-8") as file:
+        names = re.findall(r"^\s*(?:function\s+)?([A-Za-z_][A-Za-z0-9_]*)\s*\(\)", file.read(), re.M)
+    assert [n for n in names if not re.fullmatch(r"[a-z_][a-z0-9_]*", n)] == []

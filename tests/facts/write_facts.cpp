@@ -102,11 +102,8 @@ QJsonArray Buttons() {
 QJsonArray TabOrder() {
   QJsonArray order;
   for (const ringcore::ui::TabStop stop : ringcore::ui::kTabOrder) {
-    if (const auto* field = std::get_if<FieldRef>(&stop)) {
-      order.append(ringcore::ui::ObjectNameOf(*field));
-    } else {
-      order.append(ringcore::ui::ObjectNameOf(std::get<FocusControl>(stop)));
-    }
+    order.append(
+        std::visit([](auto control) { return ringcore::ui::ObjectNameOf(control); }, stop));
   }
   return order;
 }

@@ -77,7 +77,7 @@ void BM_EnterSequence(benchmark::State& state) {
 void BM_AdviceBoxOpenClose(benchmark::State& state) {
   EnterBench bench;
   FieldSet& fields = bench.w.Fields();
-  QPushButton* calculate = bench.w.Button(ringcore::ui::FocusControl::Command1);
+  QPushButton* calculate = bench.w.Button(ringcore::Button::Calculate);
   ringcore::ui::AdviceBox advice(&bench.w.Window());
   const std::u16string prompt = ringcore::AdvicePrompt("5.892");  // the worked example's
   for (auto _ : state) {

@@ -1,9 +1,7 @@
 # Build-wide instrumentation. Included before any target is defined, so the engine, the
 # window, the tests and the fuzzers are all compiled alike; a library built without the
-# instrumentation would hide its faults from the checks.
-option(RINGCORE_SANITIZE "Build every target with AddressSanitizer and UndefinedBehaviorSanitizer"
-       OFF)
-
+# instrumentation would hide its faults from the checks. RINGCORE_SANITIZE and
+# RINGCORE_BUILD_FUZZERS are options of the top level.
 if(RINGCORE_SANITIZE OR RINGCORE_BUILD_FUZZERS)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     message(FATAL_ERROR "The sanitizer and fuzz builds need GCC or Clang")

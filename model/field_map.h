@@ -37,7 +37,6 @@ struct FieldEntry {
   int label;    // Label1 element that carries the caption, -1 for none
   std::string_view caption;
   std::string_view symbol;
-  std::string_view quantity;
   std::u16string_view defaultText;
   bool enabled;
   bool visible;
@@ -64,47 +63,29 @@ using enum FieldRef;
 using enum Control;
 
 inline constexpr std::array<FieldEntry, kFieldCount> kFieldMap = {{
-    // ref, control, element, label, caption, symbol, quantity, default, enabled, visible,
+    // ref, control, element, label, caption, symbol, default, enabled, visible,
     // presentation, pattern, suffix
-    {OD, Text1, 0, 0, "铁芯外径OD(mm)", "OD", "core outer diameter, mm", u"", true, true, kPlain,
-     kNone, ""},
-    {ID, Text1, 1, 1, "铁芯内径ID(mm)", "ID", "core inner diameter, mm", u"", true, true, kPlain,
-     kNone, ""},
-    {HT, Text1, 2, 2, "铁芯高度HT(mm)", "HT", "core height, mm", u"", true, true, kPlain, kNone,
-     ""},
-    {LE, Text1, 3, 3, "磁路长度LE(mm)", "LE", "magnetic path length, cm", u"", true, true, kPlain,
-     kD2, "CM"},
-    {AE, Text1, 4, 4, "有效截面积AE(mm^2)", "AE", "effective cross-section, cm^2", u"", true, true,
-     kPlain, kD2, "CM^2"},
-    {G, Text1, 5, 5, "铁芯净重G(Kg)", "G", "core net weight, kg", u"", true, true, kPlain, kD3,
-     "KG"},
-    {VIN, Text1, 6, 6, "输入电压VIN(V)", "VIN", "input voltage, V", u"220", true, true, kPlain,
-     kNone, ""},
-    {F, Text1, 7, 7, "电源频率F(HZ)", "F", "supply frequency, Hz", u"50", true, true, kPlain, kNone,
-     ""},
-    {B, Text1, 8, 8, "工作磁通密度B(T)", "B", "working flux density, T", u"1.74", true, true,
-     kPlain, kNone, ""},
-    {I0, Text1, 9, 9, "空载电流I0(mA)", "I0", "no-load current, mA", u"", true, true, kPlain, kD3,
-     ""},
-    {N1, Text1, 10, 10, "初级圈数(TS)", "N1", "primary turns", u"", false, true, kPlain, kD0, "TS"},
-    {NT, Text1, 11, 11, "测试线圈数(TS)", "NT", "test-coil turns", u"24", true, true, kPlain, kNone,
-     ""},
-    {VT, Text1, 12, 12, "测试线圈电压(V)", "VT", "test-coil voltage, V", u"", false, true,
-     kBlueText, kD3, "V"},
-    {IT, Text1, 13, 13, "测试电流(mA)", "IT", "test current, mA", u"", false, true, kBlueText, kD3,
-     "A"},
-    {LMIN, Text1, 14, 17, "最小匝长(mm)", "LMIN", "minimum turn length, mm", u"", false, true,
-     kPlain, kD1, ""},
-    {PFE, Text2, 0, 14, "总铁损（W）", "PFE", "total core loss, W", u"", true, true, kPlain, kD3,
-     ""},
-    {PU, Text2, 1, 15, "单位铁损（W）", "PU", "unit core loss, W/kg", u"1.66", true, true, kPlain,
-     kD3, ""},
-    {PMAX, Text2, 2, 16, "铁芯最大参考功率（W）", "PMAX", "maximum reference power, W", u"", true,
-     true, kBlueOnPink, kD1, " W"},
-    {VPT, Text3, 0, -1, "", "VPT", "volts per turn, V", u"Text3", true, false, kPlain, kD3, ""},
-    {ATW, Text4, 0, -1, "", "ATW", "window ampere-turns", u"Text4", true, false, kPlain, kD3, ""},
-    {PFA, Text10, 0, -1, "", "PFA", "allowable core loss, W", u"Text10", true, false, kPlain, kD3,
-     ""},
+    {OD, Text1, 0, 0, "铁芯外径OD(mm)", "OD", u"", true, true, kPlain, kNone, ""},
+    {ID, Text1, 1, 1, "铁芯内径ID(mm)", "ID", u"", true, true, kPlain, kNone, ""},
+    {HT, Text1, 2, 2, "铁芯高度HT(mm)", "HT", u"", true, true, kPlain, kNone, ""},
+    {LE, Text1, 3, 3, "磁路长度LE(mm)", "LE", u"", true, true, kPlain, kD2, "CM"},
+    {AE, Text1, 4, 4, "有效截面积AE(mm^2)", "AE", u"", true, true, kPlain, kD2, "CM^2"},
+    {G, Text1, 5, 5, "铁芯净重G(Kg)", "G", u"", true, true, kPlain, kD3, "KG"},
+    {VIN, Text1, 6, 6, "输入电压VIN(V)", "VIN", u"220", true, true, kPlain, kNone, ""},
+    {F, Text1, 7, 7, "电源频率F(HZ)", "F", u"50", true, true, kPlain, kNone, ""},
+    {B, Text1, 8, 8, "工作磁通密度B(T)", "B", u"1.74", true, true, kPlain, kNone, ""},
+    {I0, Text1, 9, 9, "空载电流I0(mA)", "I0", u"", true, true, kPlain, kD3, ""},
+    {N1, Text1, 10, 10, "初级圈数(TS)", "N1", u"", false, true, kPlain, kD0, "TS"},
+    {NT, Text1, 11, 11, "测试线圈数(TS)", "NT", u"24", true, true, kPlain, kNone, ""},
+    {VT, Text1, 12, 12, "测试线圈电压(V)", "VT", u"", false, true, kBlueText, kD3, "V"},
+    {IT, Text1, 13, 13, "测试电流(mA)", "IT", u"", false, true, kBlueText, kD3, "A"},
+    {LMIN, Text1, 14, 17, "最小匝长(mm)", "LMIN", u"", false, true, kPlain, kD1, ""},
+    {PFE, Text2, 0, 14, "总铁损（W）", "PFE", u"", true, true, kPlain, kD3, ""},
+    {PU, Text2, 1, 15, "单位铁损（W）", "PU", u"1.66", true, true, kPlain, kD3, ""},
+    {PMAX, Text2, 2, 16, "铁芯最大参考功率（W）", "PMAX", u"", true, true, kBlueOnPink, kD1, " W"},
+    {VPT, Text3, 0, -1, "", "VPT", u"Text3", true, false, kPlain, kD3, ""},
+    {ATW, Text4, 0, -1, "", "ATW", u"Text4", true, false, kPlain, kD3, ""},
+    {PFA, Text10, 0, -1, "", "PFA", u"Text10", true, false, kPlain, kD3, ""},
 }};
 
 constexpr bool IsInFieldOrder() {

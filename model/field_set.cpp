@@ -25,7 +25,7 @@ void FieldSet::SetText(FieldRef ref, std::u16string_view text) {
 }
 
 void FieldSet::SetEnabled(Button button, bool enabled) {
-  bool& stored = m_buttons[static_cast<std::size_t>(button)];
+  bool& stored = m_buttons[IndexOf(button)];
   if (stored == enabled) {
     return;
   }

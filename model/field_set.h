@@ -10,9 +10,9 @@
 
 namespace ringcore {
 
-// The whole state of the program: the text of every field and the enabled state of the
-// Calculate and Print buttons. Texts are UTF-16, as typed, so that any text a person
-// enters (lone surrogates included) survives unchanged.
+// The whole state of the program: the text of every field and the enabled state of every
+// button (Calculate and Print start disabled; nothing disables End). Texts are UTF-16, as typed, so
+// that any text a person enters (lone surrogates included) survives unchanged.
 //
 // The write rule: SetText stores a text only when it differs from the stored one, then
 // notifies StateUpdated, then, for a Text1 element, raises Change with its index. Change
@@ -29,7 +29,7 @@ class FieldSet {
   const std::u16string& GetText(FieldRef ref) const { return m_texts[IndexOf(ref)]; }
   void SetText(FieldRef ref, std::u16string_view text);
 
-  bool GetEnabled(Button button) const { return m_buttons[static_cast<std::size_t>(button)]; }
+  bool GetEnabled(Button button) const { return m_buttons[IndexOf(button)]; }
   void SetEnabled(Button button, bool enabled);
 
   static bool IsEnabled(FieldRef ref);
@@ -46,7 +46,7 @@ class FieldSet {
   void RaiseStateUpdated(StateItem item) const;
 
   std::array<std::u16string, kFieldCount> m_texts;
-  std::array<bool, 2> m_buttons{};
+  std::array<bool, kButtonCount> m_buttons{false, false, true};
   std::vector<ChangeHandler> m_changeHandlers;
   std::vector<StateUpdatedHandler> m_stateUpdatedHandlers;
 };

@@ -10,12 +10,11 @@
 namespace ringcore::ui {
 
 FieldBinding::FieldBinding(FieldSet& fields, const std::array<FieldEdit*, kFieldCount>& edits,
-                           QPushButton* calculate, QPushButton* print, QObject* parent)
+                           const std::array<QPushButton*, kButtonCount>& buttons, QObject* parent)
     : QObject(parent),
       m_fields(fields),
       m_edits(edits),
-      m_calculate(calculate),
-      m_print(print),
+      m_buttons(buttons),
       m_subscription(fields.SubscribeStateUpdated([this](StateItem item) { ShowState(item); })) {
   for (std::size_t i = 0; i < kFieldCount; ++i) {
     if (FieldEdit* edit = m_edits[i]) {
@@ -34,8 +33,9 @@ void FieldBinding::ShowAll() {
   for (std::size_t i = 0; i < kFieldCount; ++i) {
     ShowState(static_cast<FieldRef>(i));
   }
-  ShowState(Button::Calculate);
-  ShowState(Button::Print);
+  for (std::size_t i = 0; i < kButtonCount; ++i) {
+    ShowState(static_cast<Button>(i));
+  }
 }
 
 void FieldBinding::ShowState(StateItem item) {
@@ -52,8 +52,7 @@ void FieldBinding::ShowState(StateItem item) {
     return;
   }
   const Button button = std::get<Button>(item);
-  QPushButton* target = button == Button::Calculate ? m_calculate : m_print;
-  target->setEnabled(m_fields.GetEnabled(button));
+  m_buttons[IndexOf(button)]->setEnabled(m_fields.GetEnabled(button));
 }
 
 }  // namespace ringcore::ui

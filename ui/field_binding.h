@@ -21,7 +21,7 @@ class FieldBinding : public QObject {
 
  public:
   FieldBinding(FieldSet& fields, const std::array<FieldEdit*, kFieldCount>& edits,
-               QPushButton* calculate, QPushButton* print, QObject* parent);
+               const std::array<QPushButton*, kButtonCount>& buttons, QObject* parent);
   ~FieldBinding() override;
 
   // Puts every stored text and button state into the controls; raises nothing.
@@ -32,8 +32,7 @@ class FieldBinding : public QObject {
 
   FieldSet& m_fields;
   std::array<FieldEdit*, kFieldCount> m_edits;
-  QPushButton* m_calculate;
-  QPushButton* m_print;
+  std::array<QPushButton*, kButtonCount> m_buttons;
   int m_subscription;
 };
 

@@ -42,14 +42,15 @@ Form1::Form1(FieldSet& fields, WindowPrinter printer, MessageSink* messages, QWi
   CreateControls();
   SetUpTabOrder();
 
-  QPushButton* calculate = ButtonOf(kCalculateButton);
-  m_binding = new FieldBinding(m_fields, m_edits, calculate, ButtonOf(kPrintButton), this);
-  m_binding->ShowAll();
-  m_keys = new KeyProtocol(m_fields, m_messages, m_edits, calculate, this);
+  QPushButton* calculate = ButtonOf(Button::Calculate);
+  // Both are children of the window, which owns them.
+  auto* binding = new FieldBinding(m_fields, m_edits, m_buttons, this);
+  binding->ShowAll();
+  new KeyProtocol(m_fields, m_messages, m_edits, calculate, this);
 
   connect(calculate, &QPushButton::clicked, this, [this] { RunCalculate(m_fields); });
-  connect(ButtonOf(kPrintButton), &QPushButton::clicked, this, &Form1::PrintWindow);
-  connect(ButtonOf(kExitButton), &QPushButton::clicked, this, &Form1::EndProgram);
+  connect(ButtonOf(Button::Print), &QPushButton::clicked, this, &Form1::PrintWindow);
+  connect(ButtonOf(Button::End), &QPushButton::clicked, this, &Form1::EndProgram);
   m_closeRequests = std::make_unique<CloseRequestFilter>(*this, [this] { EndProgram(); });
 
   m_edits[IndexOf(kFirstFocus)]->setFocus(Qt::OtherFocusReason);
@@ -123,7 +124,7 @@ void Form1::CreateControls() {
     // A focused button takes Return and Enter, as it takes Space. In a window that is no
     // dialog this makes no button the default: Enter in a field presses none.
     button->setAutoDefault(true);
-    m_buttons[static_cast<std::size_t>(placement.button)] = button;
+    m_buttons[IndexOf(placement.button)] = button;
   }
 }
 
@@ -142,15 +143,14 @@ QWidget* Form1::WidgetOf(TabStop stop) const {
   if (const auto* field = std::get_if<FieldRef>(&stop)) {
     return m_edits[IndexOf(*field)];
   }
-  const FocusControl control = std::get<FocusControl>(stop);
-  if (control == FocusControl::Picture1) {
-    return m_picture;
+  if (const auto* button = std::get_if<Button>(&stop)) {
+    return ButtonOf(*button);
   }
-  return ButtonOf(control);
+  return m_picture;  // FocusControl::Picture1, the only other
 }
 
-QPushButton* Form1::ButtonOf(FocusControl button) const {
-  return m_buttons[static_cast<std::size_t>(button)];
+QPushButton* Form1::ButtonOf(Button button) const {
+  return m_buttons[IndexOf(button)];
 }
 
 void Form1::PrintWindow() {

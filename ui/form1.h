@@ -17,9 +17,7 @@ namespace ringcore::ui {
 
 class CloseRequestFilter;
 class CoreDrawingView;
-class FieldBinding;
 class FieldEdit;
-class KeyProtocol;
 
 // The program's only window: the fields of the field set with their captions in two
 // group boxes, the banner, the icon, the core drawing and the three buttons, laid out
@@ -46,7 +44,7 @@ class Form1 : public QWidget {
   void CreateControls();
   void SetUpTabOrder();
   QWidget* WidgetOf(TabStop stop) const;
-  QPushButton* ButtonOf(FocusControl button) const;
+  QPushButton* ButtonOf(Button button) const;
   void PrintWindow();
 
   FieldSet& m_fields;
@@ -55,10 +53,8 @@ class Form1 : public QWidget {
   MessageSink& m_messages;
   std::array<QWidget*, 3> m_containers{};         // the window, Frame1, Frame2
   std::array<FieldEdit*, kFieldCount> m_edits{};  // none for the hidden fields
-  std::array<QPushButton*, 3> m_buttons{};        // Command1, Command2, Command3
+  std::array<QPushButton*, kButtonCount> m_buttons{};
   CoreDrawingView* m_picture = nullptr;
-  FieldBinding* m_binding = nullptr;
-  KeyProtocol* m_keys = nullptr;
   std::unique_ptr<CloseRequestFilter> m_closeRequests;
 };
 

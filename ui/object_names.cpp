@@ -16,14 +16,12 @@ QString ObjectNameOf(FieldRef field) {
   }
 }
 
+QString ObjectNameOf(Button button) {
+  return QStringLiteral("Command%1").arg(IndexOf(button) + 1);
+}
+
 QString ObjectNameOf(FocusControl control) {
   switch (control) {
-    case FocusControl::Command1:
-      return QStringLiteral("Command1");
-    case FocusControl::Command2:
-      return QStringLiteral("Command2");
-    case FocusControl::Command3:
-      return QStringLiteral("Command3");
     case FocusControl::Picture1:
       return QStringLiteral("Picture1");
   }

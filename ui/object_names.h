@@ -12,6 +12,7 @@ namespace ringcore::ui {
 // ("Text1_9" for I0, "Text2_1" for PU), a label by its Label1 element ("Label1_17").
 // A hidden field has no control and gets an empty name.
 QString ObjectNameOf(FieldRef field);
+QString ObjectNameOf(Button button);
 QString ObjectNameOf(FocusControl control);
 QString LabelObjectName(int label);
 

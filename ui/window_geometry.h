@@ -34,11 +34,11 @@ enum class Container { Window, Frame1, Frame2 };
 // The window's client area.
 inline constexpr TwipRect kClientArea{0, 0, 9300, 7545};
 
-// The controls of the window, other than fields, that can hold the focus.
-enum class FocusControl : std::uint8_t { Command1, Command2, Command3, Picture1 };
+// The controls of the window, other than fields and buttons, that can hold the focus.
+enum class FocusControl : std::uint8_t { Picture1 };
 
 // A control that Tab visits.
-using TabStop = std::variant<FieldRef, FocusControl>;
+using TabStop = std::variant<FieldRef, Button, FocusControl>;
 
 struct FramePlacement {
   std::string_view objectName;
@@ -56,7 +56,7 @@ struct FieldPlacement {
 };
 
 struct ButtonPlacement {
-  FocusControl button;
+  Button button;
   std::string_view caption;  // UTF-8
   TwipRect rect;             // in Frame1
 };
@@ -107,45 +107,33 @@ constexpr bool PlacementsMatchFieldMap() {
 static_assert(PlacementsMatchFieldMap(),
               "every shown field needs one placement, and a hidden field none");
 
-inline constexpr std::array<ButtonPlacement, 3> kButtons = {{
-    {FocusControl::Command1, "计算", {5160, 3360, 855, 375}},
-    {FocusControl::Command2, "打印", {6360, 3360, 855, 375}},
-    {FocusControl::Command3, "结束", {7560, 3360, 855, 375}},
+inline constexpr std::array<ButtonPlacement, kButtonCount> kButtons = {{
+    {Button::Calculate, "计算", {5160, 3360, 855, 375}},
+    {Button::Print, "打印", {6360, 3360, 855, 375}},
+    {Button::End, "结束", {7560, 3360, 855, 375}},
 }};
 
-// What each button does: 计算 runs the calculation, 打印 prints the window, 结束 ends the
-// program.
-inline constexpr FocusControl kCalculateButton = FocusControl::Command1;
-inline constexpr FocusControl kPrintButton = FocusControl::Command2;
-inline constexpr FocusControl kExitButton = FocusControl::Command3;
+constexpr bool ButtonsInButtonOrder() {
+  for (std::size_t i = 0; i < kButtons.size(); ++i) {
+    if (IndexOf(kButtons[i].button) != i) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(ButtonsInButtonOrder(), "kButtons must place every button once, in Button order");
 
 // The field that has the focus when the window opens.
 inline constexpr FieldRef kFirstFocus = FieldRef::I0;
 
 // The controls Tab visits, in order; disabled ones are passed over.
 inline constexpr std::array<TabStop, 22> kTabOrder = {{
-    FieldRef::N1,
-    FieldRef::I0,
-    FieldRef::B,
-    FieldRef::F,
-    FieldRef::VIN,
-    FieldRef::G,
-    FieldRef::AE,
-    FieldRef::LE,
-    FieldRef::HT,
-    FieldRef::ID,
-    FieldRef::OD,
-    FieldRef::IT,
-    FieldRef::VT,
-    FieldRef::NT,
-    FocusControl::Command1,
-    FieldRef::PFE,
-    FieldRef::PU,
-    FocusControl::Command2,
-    FocusControl::Command3,
-    FieldRef::PMAX,
-    FocusControl::Picture1,
-    FieldRef::LMIN,
+    FieldRef::N1,           FieldRef::I0,   FieldRef::B,       FieldRef::F,
+    FieldRef::VIN,          FieldRef::G,    FieldRef::AE,      FieldRef::LE,
+    FieldRef::HT,           FieldRef::ID,   FieldRef::OD,      FieldRef::IT,
+    FieldRef::VT,           FieldRef::NT,   Button::Calculate, FieldRef::PFE,
+    FieldRef::PU,           Button::Print,  Button::End,       FieldRef::PMAX,
+    FocusControl::Picture1, FieldRef::LMIN,
 }};
 
 }  // namespace ringcore::ui

@@ -43,6 +43,7 @@ TEST_F(FieldSetTest, StartsWithTheDefaultsOfTheMap) {
   EXPECT_EQ(fields.GetText(FieldRef::PU), u"1.66");
   EXPECT_FALSE(fields.GetEnabled(Button::Calculate));
   EXPECT_FALSE(fields.GetEnabled(Button::Print));
+  EXPECT_TRUE(fields.GetEnabled(Button::End));
   EXPECT_TRUE(log.empty());
 }
 

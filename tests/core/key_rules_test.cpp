@@ -23,7 +23,8 @@ void PrintTo(const KeyCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class KeyRulesTest : public test_support::EngineTest, public ::testing::WithParamInterface<KeyCase> {};
+class KeyRulesTest : public test_support::EngineTest,
+                     public ::testing::WithParamInterface<KeyCase> {};
 
 // The rules only read the field set: the response depends on the field, the key and
 // Calculate's state, and nothing is written.

@@ -106,7 +106,7 @@ def test_worked_example_printed_and_closed(launch, facts, cups, work, options):
         os.makedirs(os.path.dirname(os.path.abspath(options.screenshot)), exist_ok=True)
         shutil.copyfile(picture, options.screenshot)
 
-    program.click(facts.print_button.caption)
+    program.click(facts.button["print"].caption)
     cups.check_printout(cups.wait_printout(60), pages=1)
 
     program.close()

@@ -9,6 +9,7 @@ ExternalProject_Add(facts_host
   CMAKE_ARGS
     -DCMAKE_BUILD_TYPE=Release
     -DRINGCORE_FACTS_FILE=${RINGCORE_FACTS_FILE}
+    -DRINGCORE_QT_MINIMUM=${RINGCORE_QT_MINIMUM}
   INSTALL_COMMAND ""
   # The window's tables and the engine are its sources: the host build decides whether
   # anything changed.

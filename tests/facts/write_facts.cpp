@@ -87,10 +87,24 @@ QJsonArray Fields() {
   return fields;
 }
 
+// What a test calls each button: by what it does.
+QString RoleOf(ringcore::Button button) {
+  switch (button) {
+    case ringcore::Button::Calculate:
+      return QStringLiteral("calculate");
+    case ringcore::Button::Print:
+      return QStringLiteral("print");
+    case ringcore::Button::End:
+      return QStringLiteral("end");
+  }
+  return QString();
+}
+
 QJsonArray Buttons() {
   QJsonArray buttons;
   for (const auto& button : ringcore::ui::kButtons) {
     buttons.append(QJsonObject{
+        {"role", RoleOf(button.button)},
         {"object_name", ringcore::ui::ObjectNameOf(button.button)},
         {"caption", Utf8(button.caption)},
         {"rect", RectOf(ToPixels(button.rect).translated(OriginOf(Container::Frame1)))}});
@@ -102,11 +116,8 @@ QJsonArray Buttons() {
 QJsonArray TabOrder() {
   QJsonArray order;
   for (const ringcore::ui::TabStop stop : ringcore::ui::kTabOrder) {
-    if (const auto* field = std::get_if<FieldRef>(&stop)) {
-      order.append(ringcore::ui::ObjectNameOf(*field));
-    } else {
-      order.append(ringcore::ui::ObjectNameOf(std::get<FocusControl>(stop)));
-    }
+    order.append(
+        std::visit([](auto control) { return ringcore::ui::ObjectNameOf(control); }, stop));
   }
   return order;
 }
@@ -182,7 +193,6 @@ int main(int argc, char** argv) {
                               {"rect", RectOf(ToPixels(ringcore::ui::kPicture1)
                                                   .translated(OriginOf(Container::Frame1)))}}},
       {"tab_order", TabOrder()},
-      {"print_button", ringcore::ui::ObjectNameOf(ringcore::ui::kPrintButton)},
       {"first_focus", Utf8(EntryOf(ringcore::ui::kFirstFocus).symbol)},
       {"worked_example", example},
       {"print_failure", QJsonObject{{"title", Utf8(ringcore::ui::kPrintFailureTitle)},

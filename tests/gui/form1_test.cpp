@@ -24,13 +24,13 @@
 #include "started_window.h"
 #include "ui/object_names.h"
 
+using ringcore::Button;
 using ringcore::FieldRef;
 using ringcore::test_support::FocusName;
 using ringcore::test_support::ModalWatcher;
 using ringcore::test_support::Press;
 using ringcore::test_support::StartedWindow;
 using ringcore::test_support::Type;
-using ringcore::ui::FocusControl;
 using ringcore::ui::ObjectNameOf;
 using enum ringcore::FieldRef;
 
@@ -181,9 +181,9 @@ class Form1Test : public QObject {
     QCOMPARE(FocusName(), QString("Text1_9"));
     QCOMPARE(W().Window().windowTitle(), QString("欢迎您使用Zanmiro--环形变压器铁芯参数程序"));
     QCOMPARE(W().Window().size(), QSize(620, 503));
-    QVERIFY(!W().Button(FocusControl::Command1)->isEnabled());
-    QVERIFY(!W().Button(FocusControl::Command2)->isEnabled());
-    QVERIFY(W().Button(FocusControl::Command3)->isEnabled());
+    QVERIFY(!W().Button(Button::Calculate)->isEnabled());
+    QVERIFY(!W().Button(Button::Print)->isEnabled());
+    QVERIFY(W().Button(Button::End)->isEnabled());
     for (const FieldRef field : {LE, AE, G, LMIN, PFE, PMAX}) {
       QCOMPARE(W().Text(field), QString());
     }
@@ -213,7 +213,7 @@ class Form1Test : public QObject {
   // The one check of numbers through the window: the worked example, end to end.
   void EnterInI0RunsTheWholeSequence() {
     W().TypeWorkedExample();
-    QVERIFY(W().Button(FocusControl::Command1)->isEnabled());
+    QVERIFY(W().Button(Button::Calculate)->isEnabled());
     QString prompt;
     QString title;
     QString okText;
@@ -245,7 +245,7 @@ class Form1Test : public QObject {
     QCOMPARE(W().Text(VT), QString("7.049V"));
     QCOMPARE(W().Text(IT), QString("1326.354A"));
     QCOMPARE(W().Text(PFE), QString("9.457"));
-    QVERIFY(W().Button(FocusControl::Command2)->isEnabled());
+    QVERIFY(W().Button(Button::Print)->isEnabled());
 
     // Back into I0 and Enter again: VT and IT keep their texts, so the total core loss
     // written from the allowable loss stays.
@@ -299,9 +299,9 @@ class Form1Test : public QObject {
     }
     QTest::mouseClick(W().Edit(field), Qt::LeftButton);
     const auto texts = ShownTexts();
-    QSignalSpy calculate(W().Button(FocusControl::Command1), &QPushButton::clicked);
-    QSignalSpy print(W().Button(FocusControl::Command2), &QPushButton::clicked);
-    QSignalSpy exit(W().Button(FocusControl::Command3), &QPushButton::clicked);
+    QSignalSpy calculate(W().Button(Button::Calculate), &QPushButton::clicked);
+    QSignalSpy print(W().Button(Button::Print), &QPushButton::clicked);
+    QSignalSpy exit(W().Button(Button::End), &QPushButton::clicked);
     ModalWatcher watcher([](QMessageBox&) {});
     for (int i = 0; i < keys.count(); ++i) {
       Press(keys[i].key(), keys[i].keyboardModifiers());
@@ -332,17 +332,17 @@ class Form1Test : public QObject {
     QVERIFY(Restart({PdfPrinter(dir.filePath("window.pdf"), &jobs)}));
     W().TypeWorkedExample();
 
-    W().Button(FocusControl::Command1)->setFocus(Qt::TabFocusReason);
+    W().Button(Button::Calculate)->setFocus(Qt::TabFocusReason);
     press();
     QVERIFY(!W().Text(N1).isEmpty());  // Calculate ran
-    QVERIFY(W().Button(FocusControl::Command2)->isEnabled());
+    QVERIFY(W().Button(Button::Print)->isEnabled());
 
-    W().Button(FocusControl::Command2)->setFocus(Qt::TabFocusReason);
+    W().Button(Button::Print)->setFocus(Qt::TabFocusReason);
     press();
     QCOMPARE(jobs, 1);
 
-    QSignalSpy exit(W().Button(FocusControl::Command3), &QPushButton::clicked);
-    W().Button(FocusControl::Command3)->setFocus(Qt::TabFocusReason);
+    QSignalSpy exit(W().Button(Button::End), &QPushButton::clicked);
+    W().Button(Button::End)->setFocus(Qt::TabFocusReason);
     press();
     QCOMPARE(exit.count(), 1);
   }
@@ -470,8 +470,8 @@ class Form1Test : public QObject {
     QCOMPARE(TabWalk(Qt::Key_Tab, int(before.size())), before);
 
     W().TypeWorkedExample();
-    QTest::mouseClick(W().Button(FocusControl::Command1), Qt::LeftButton);
-    QVERIFY(W().Button(FocusControl::Command2)->isEnabled());
+    QTest::mouseClick(W().Button(Button::Calculate), Qt::LeftButton);
+    QVERIFY(W().Button(Button::Print)->isEnabled());
     QTest::mouseClick(W().Edit(I0), Qt::LeftButton);
     const QStringList after = {"Text1_8",  "Text1_7",  "Text1_6", "Text1_5",  "Text1_4",
                                "Text1_3",  "Text1_2",  "Text1_1", "Text1_0",  "Text1_11",
@@ -495,12 +495,12 @@ class Form1Test : public QObject {
 
   void CalculateButtonRunsCalculateAndEnablesPrint() {
     W().TypeWorkedExample();
-    QTest::mouseClick(W().Button(FocusControl::Command1), Qt::LeftButton);
+    QTest::mouseClick(W().Button(Button::Calculate), Qt::LeftButton);
     for (const FieldRef field : {N1, VT, IT}) {
       QVERIFY(!W().Text(field).isEmpty());
     }
     QVERIFY(W().ShowsFieldTexts());
-    QVERIFY(W().Button(FocusControl::Command2)->isEnabled());
+    QVERIFY(W().Button(Button::Print)->isEnabled());
   }
 
   void PrintRendersTheWindowToThePrinter() {
@@ -508,9 +508,9 @@ class Form1Test : public QObject {
     const QString path = dir.filePath("window.pdf");
     QVERIFY(Restart({PdfPrinter(path)}));
     W().TypeWorkedExample();
-    QTest::mouseClick(W().Button(FocusControl::Command1), Qt::LeftButton);
+    QTest::mouseClick(W().Button(Button::Calculate), Qt::LeftButton);
     const QString n1 = W().Text(N1);
-    QTest::mouseClick(W().Button(FocusControl::Command2), Qt::LeftButton);
+    QTest::mouseClick(W().Button(Button::Print), Qt::LeftButton);
     QFile pdf(path);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
@@ -525,7 +525,7 @@ class Form1Test : public QObject {
       return std::unique_ptr<QPrinter>();
     })}));
     W().TypeWorkedExample();
-    QTest::mouseClick(W().Button(FocusControl::Command1), Qt::LeftButton);
+    QTest::mouseClick(W().Button(Button::Calculate), Qt::LeftButton);
     const QString n1 = W().Text(N1);
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -533,7 +533,7 @@ class Form1Test : public QObject {
       text = box.text();
       icon = box.icon();
     });
-    QTest::mouseClick(W().Button(FocusControl::Command2), Qt::LeftButton);
+    QTest::mouseClick(W().Button(Button::Print), Qt::LeftButton);
     QVERIFY(W().Activate());
     QCOMPARE(watcher.Seen(), 1);
     QCOMPARE(text, QString("打印失败：系统中没有默认打印机。"));
@@ -547,7 +547,7 @@ class Form1Test : public QObject {
     QCOMPARE(W().Edit(PU)->accessibleName(), QString("单位铁损（W）"));
     QCOMPARE(W().Window().findChild<QLabel*>("Label1_17")->text(), QString("最小匝长(mm)"));
     QAccessibleInterface* button =
-        QAccessible::queryAccessibleInterface(W().Button(FocusControl::Command1));
+        QAccessible::queryAccessibleInterface(W().Button(Button::Calculate));
     QCOMPARE(button->text(QAccessible::Name), QString("计算"));
     QVERIFY(!W().Window().findChild<QWidget*>("Picture1")->accessibleDescription().isEmpty());
   }
@@ -586,7 +586,7 @@ class Form1Test : public QObject {
       }
     }
     W().TypeWorkedExample();
-    QTest::mouseClick(W().Button(FocusControl::Command1), Qt::LeftButton);
+    QTest::mouseClick(W().Button(Button::Calculate), Qt::LeftButton);
     for (QLineEdit* edit : W().Window().findChildren<QLineEdit*>()) {
       const QFontMetrics metrics(edit->font());
       QVERIFY2(metrics.horizontalAdvance(edit->text()) < edit->width() - 4,

@@ -39,7 +39,7 @@ QLineEdit* StartedWindow::Edit(FieldRef field) const {
   return m_program.Window().findChild<QLineEdit*>(ui::ObjectNameOf(field));
 }
 
-QPushButton* StartedWindow::Button(ui::FocusControl button) const {
+QPushButton* StartedWindow::Button(ringcore::Button button) const {
   return m_program.Window().findChild<QPushButton*>(ui::ObjectNameOf(button));
 }
 

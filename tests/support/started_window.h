@@ -32,7 +32,7 @@ class StartedWindow {
   void TypeWorkedExample();
 
   QLineEdit* Edit(FieldRef field) const;
-  QPushButton* Button(ui::FocusControl button) const;
+  QPushButton* Button(ringcore::Button button) const;
   QString Text(FieldRef field) const;
   // Whether every shown field's control shows exactly the field set's text.
   bool ShowsFieldTexts() const;

@@ -55,8 +55,8 @@ class Facts:
                        for f in data["frames"]]
         self.picture = Control(data["picture"]["object_name"], _rect(data["picture"]["rect"]))
         self.tab_order = list(data["tab_order"])
-        # The button that prints the window.
-        self.print_button = self.control(data["print_button"])
+        # The buttons by what they do: "calculate", "print", "end".
+        self.button = {b["role"]: self.control(b["object_name"]) for b in data["buttons"]}
         # The field (symbol) that has the focus when the window opens.
         self.first_focus = data["first_focus"]
         example = data["worked_example"]

@@ -69,12 +69,14 @@ def work(request, artifacts):
     os.chmod(path, 0o755)
     yield path
     report = getattr(request.node, "report_call", None)
-    if report is not None and report.failed:
-        logs = os.path.join(artifacts, f"{request.node.name}-logs")
-        shutil.rmtree(logs, ignore_errors=True)
-        shutil.copytree(path, logs, ignore=shutil.ignore_patterns("prefix", "root", "upper"),
-                        symlinks=True, ignore_dangling_symlinks=True, dirs_exist_ok=True)
-    shutil.rmtree(path, ignore_errors=True)
+    try:
+        if report is not None and report.failed:
+            logs = os.path.join(artifacts, f"{request.node.name}-logs")
+            shutil.rmtree(logs, ignore_errors=True)
+            shutil.copytree(path, logs, ignore=shutil.ignore_patterns("prefix", "root", "upper"),
+                            symlinks=True, ignore_dangling_symlinks=True, dirs_exist_ok=True)
+    finally:
+        shutil.rmtree(path, ignore_errors=True)
 
 
 @pytest.hookimpl(hookwrapper=True)

@@ -5,14 +5,12 @@ import os
 
 import pytest
 
-from ringcore_driver import chroot, debian
+from ringcore_driver import atspi, chroot, debian
 from ringcore_driver.proc import Service, run, wait_for
-from ringcore_driver.xserver import window_titled
+from ringcore_driver.program import DesktopProgram
+from ringcore_driver.screen import Screen
 
 VALIDATE_METAINFO = f"{chroot.INSIDE}/validate-metainfo"
-# Qt's own Chinese caption of a message box's OK button (qt6-translations-l10n).
-QT_OK = "确定"
-KEY_DELAY_MS = "30"
 
 pytestmark = pytest.mark.skipif(
     os.environ.get("RINGCORE_CHROOT") != "debian13",
@@ -38,68 +36,51 @@ def test_metainfo(installed, work):
     print(run(["bash", VALIDATE_METAINFO, "validate-tree", tree], "the package's tree"))
 
 
-class Accessible:
-    """The program as the accessibility bus shows it (ringcore_driver.atspi)."""
+class KeyboardProgram(DesktopProgram):
+    """The installed program with no window manager: the X server's own focus goes to its
+    window, and a person's keys do the rest."""
 
-    def __init__(self, pid, display):
-        self.pid = str(pid)
-        self.env = dict(os.environ, DISPLAY=display)
+    def start(self):
+        self.service = Service(self.name, self.command, self.log, env=self.env)
 
-    def __call__(self, command, *args, timeout=10):
-        return run(["python3", "-m", "ringcore_driver.atspi", command, "--pid", self.pid,
-                    "--timeout", str(timeout), *args], f"atspi {command}", env=self.env,
-                   timeout=timeout + 30)
-
-
-def keys(display, *names):
-    run(["xdotool", "key", "--delay", KEY_DELAY_MS, *names], env=dict(os.environ, DISPLAY=display))
-
-
-def type_text(display, text):
-    run(["xdotool", "type", "--delay", KEY_DELAY_MS, text], env=dict(os.environ, DISPLAY=display))
+        def window():
+            self.service.check_running()
+            return next((found for found in self.screen.windows_of(self.pid)
+                         if self.screen.name(found) == self.facts.title), None)
+        self.window = wait_for(30, f"the window {self.facts.title!r} on the screen", window,
+                               log=self.log)
+        atspi.wait_window(self.pid, self.facts.title, timeout=30)
+        run(["xdotool", "windowfocus", "--sync", self.window],
+            env=dict(os.environ, DISPLAY=self.screen.display))
 
 
-def type_worked_example(facts, atspi, display):
-    """From where the focus starts, the first stop of the Tab order, each input's field is
-    reached by Tab or Shift+Tab and its text typed; Enter after the last."""
-    focus = facts.tab_stops()[0]
-    atspi("wait-focus", "--name", facts.control(focus).caption)
+def type_worked_example_by_keys(program, facts):
+    """From the field the focus starts in, each input's field is reached by Tab or
+    Shift+Tab along the Tab order and its text typed; Enter after the last."""
+    focus = facts.first_focus
+    program.wait_focus(focus, timeout=10)
     for symbol, text in facts.inputs:
-        if facts.control(symbol).object_name != facts.control(focus).object_name:
+        if symbol != focus:
             key, count = facts.tab_keys(focus, symbol)
-            keys(display, *[key] * count)
-            atspi("wait-focus", "--name", facts.caption_of(symbol))
+            for _ in range(count):
+                program.press(key)
+            program.wait_focus(symbol)
             focus = symbol
-        type_text(display, text)
-    keys(display, "Return")
+        program.type(text)
+    program.press("Return")
 
 
-def test_worked_example(installed, facts, work, x_server):
+def test_worked_example(installed, facts, work, x_server, accessibility_bus):
     app = f"/usr/bin/{installed.app_id}"
     assert os.access(app, os.X_OK), f"{app} is not installed"
-    runtime = os.path.join(work, "runtime")
-    os.mkdir(runtime, 0o700)
-    env = dict(os.environ, DISPLAY=x_server.display, XDG_RUNTIME_DIR=runtime,
-               QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    program = Service(installed.app_id, [app], os.path.join(work, "program.log"), env=env)
+    program = KeyboardProgram([app], facts, work, Screen(x_server.display), accessibility_bus)
     try:
-        window = wait_for(30, f"the window {facts.title!r}",
-                          lambda: program.check_running()
-                          or window_titled(x_server.display, program.pid, facts.title),
-                          log=program.log)
-        atspi = Accessible(program.pid, x_server.display)
-        atspi("wait-window", "--title", facts.title, timeout=30)
-        # No window manager gives the focus here: the X server's own focus does.
-        run(["xdotool", "windowfocus", "--sync", window], env=env)
-
-        type_worked_example(facts, atspi, x_server.display)
-        atspi("wait-alert", "--title", facts.advice_title, "--text", facts.advice_text,
-              "--button", QT_OK)
-        keys(x_server.display, "Return")
-        atspi("wait-no-alert", "--title", facts.advice_title, timeout=5)
-        print(atspi("expect-fields",
-                    *(f"{facts.caption_of(symbol)}={text}" for symbol, text in facts.results.items()),
-                    timeout=5))
+        program.start()
+        type_worked_example_by_keys(program, facts)
+        program.wait_advice()
+        program.press("Return")
+        atspi.wait_no_alert(program.pid, facts.advice_title)
+        program.expect(facts.results)
     finally:
         program.stop()
 

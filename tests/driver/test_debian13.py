@@ -4,7 +4,7 @@ runs each check with trixie's own pytest:
 
     metainfo       appstream 1.0 validates the installed metainfo and the package's tree
     worked example apt-get installs the package; the program, under Xvfb and a session bus
-                   of its own, is given the worked example by keys and its results are read
+                   of its own with the accessibility bus, is given the worked example by keys and its results are read
                    through the accessibility bus; apt-get purges it again
 
 Skipped without root, unshare or mmdebstrap.
@@ -66,6 +66,4 @@ def test_metainfo_validates_with_appstream_1_0(options, trixie, files, artifacts
 
 
 def test_worked_example_after_install_then_purge(options, trixie, files, artifacts, work):
-    # The session bus starts the accessibility bus for the program, as on a desktop.
-    trixie.run(work, files, artifacts,
-               ["dbus-run-session", "--", *inner_pytest(options, "test_worked_example")])
+    trixie.run(work, files, artifacts, inner_pytest(options, "test_worked_example"))

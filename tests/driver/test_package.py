@@ -16,7 +16,7 @@ import tempfile
 import pytest
 
 from ringcore_driver import debian
-from ringcore_driver.xserver import window_titled
+from ringcore_driver.screen import Screen
 from ringcore_driver.proc import Service, require_root, require_tools, run, wait_for
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -142,8 +142,7 @@ def test_window_names_its_class_and_carries_its_icon(names, facts, installed, wo
                       os.path.join(work, "program.log"), env=env)
     try:
         window = wait_for(WINDOW_TIMEOUT, f"the window {facts.title!r}",
-                          lambda: program.check_running()
-                          or window_titled(x_server.display, program.pid, facts.title),
+                          lambda: _window_titled(program, Screen(x_server.display), facts.title),
                           log=program.log)
         wm_class = run(["xprop", "-id", window, "WM_CLASS"], env=env)
         assert f'"{names.app_id}"' in wm_class, f"WM_CLASS is not {names.app_id}: {wm_class}"
@@ -151,6 +150,12 @@ def test_window_names_its_class_and_carries_its_icon(names, facts, installed, wo
         assert "Icon (32 x 32)" in icon, f"the window has no 32 x 32 icon: {icon[:80]}"
     finally:
         program.stop()
+
+
+def _window_titled(program, screen, title):
+    program.check_running()
+    return next((window for window in screen.windows_of(program.pid)
+                 if screen.name(window) == title), None)
 
 
 def test_purge_removes_it(names, installed):

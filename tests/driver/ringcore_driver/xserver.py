@@ -75,20 +75,6 @@ def _read_display(reader, service):
     return number
 
 
-def window_titled(display, pid, title):
-    """The X window of process `pid` with this title, shown on `display`; fails saying which
-    windows the process shows (for wait_for)."""
-    env = dict(os.environ, DISPLAY=display)
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "."],
-                           env=env, capture_output=True, text=True).stdout.split()
-    names = {window: run(["xdotool", "getwindowname", window], env=env).rstrip("\n")
-             for window in found}
-    for window, name in names.items():
-        if name == title:
-            return window
-    raise Failure(f"the windows of process {pid}: {list(names.values())!r}")
-
-
 class WindowManager:
     """icewm on `display`, configured by `preferences` (none: icewm's defaults, an empty
     private configuration)."""

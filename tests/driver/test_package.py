@@ -48,10 +48,11 @@ def package_lock(names):
     lock.release()
 
 
-@pytest.fixture(scope="module")
+@pytest.fixture(scope="module", autouse=True)
 def own_system(names, package_lock):
     """The package is not installed, or was left behind by a killed run of this test (which
-    installs it as automatic) and is purged here; one installed by hand skips the suite."""
+    installs it as automatic) and is purged here; one installed by hand skips the suite,
+    as does a run without root: then the checks that matter most could not run."""
     if debian.is_installed(names.package):
         if not debian.is_automatic(names.package):
             pytest.skip(f"{names.package} is installed by hand; remove it to run this test")

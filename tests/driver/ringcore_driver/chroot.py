@@ -161,6 +161,7 @@ class CachedChroot:
         if status != 0:
             raise Failure(f"in the {SUITE} chroot, {' '.join(argv[:3])}... failed ({status})\n"
                           f"--- the last lines of {log}:\n{tail(log, 60)}")
+        say(f"in the chroot: {tail(log, 1).strip('= ')}")
         return log
 
 

@@ -4,7 +4,7 @@ machine's own Debian mirror, and commands run in a private copy of it.
 The chroot is made once and kept under $RINGCORE_CHROOT_CACHE, else
 ${XDG_CACHE_HOME:-$HOME/.cache}/zanmiro-ringcore: one per mirror, suite, tool list and the
 package's Depends, whose packages it holds already, so that a run downloads nothing. Making
-it costs about a minute and 200 MB of downloads and keeps about 650 MB. A run holds a shared
+it costs about 40 s (15 CPUs, a near mirror) and 200 MB of downloads and keeps about 660 MB. A run holds a shared
 lock on the cache (.debian13.lock, flock(2), as an older shell version of this test took it),
 and one that makes a chroot holds it exclusively, removing the chroots of other keys and any
 unfinished work folder.
@@ -103,7 +103,7 @@ class CachedChroot:
             shutil.copy(deb, os.path.join(scratch, "package.deb"))
             package = debian.field(deb, "Package")
             log = os.path.join(log_dir, "mmdebstrap.log")
-            say(f"making the {SUITE} chroot from {mirror} in {scratch} (about a minute)")
+            say(f"making the {SUITE} chroot from {mirror} in {scratch} (under a minute)")
             # The package is installed while apt has its lists, and purged again: what stays
             # are the packages it depends on, so that a run installs it without the network.
             # Run with no descriptor but 0, 1 and 2 (subprocess closes the others): mmdebstrap

@@ -4,10 +4,10 @@ machine's own Debian mirror, and commands run in a private copy of it.
 The chroot is made once and kept under $RINGCORE_CHROOT_CACHE, else
 ${XDG_CACHE_HOME:-$HOME/.cache}/zanmiro-ringcore: one per mirror, suite, tool list and the
 package's Depends, whose packages it holds already, so that a run downloads nothing. Making
-it costs about 40 s (15 CPUs, a near mirror) and 200 MB of downloads and keeps about 660 MB. A run holds a shared
-lock on the cache (.debian13.lock, flock(2), as an older shell version of this test took it),
-and one that makes a chroot holds it exclusively, removing the chroots of other keys and any
-unfinished work folder.
+it costs about 40 s (15 CPUs, a near mirror) and 200 MB of downloads; it keeps about 660 MB.
+A run holds a shared flock(2) on the cache's .debian13.lock, and one that makes a chroot
+holds it exclusively, removing the chroots of other keys and any unfinished work folder; a
+build that fails removes its own.
 
 Every command runs in a copy of its own (an overlay mount, or a copy where an overlay is
 refused) in mount, process and network namespaces that end with it: the cached chroot is

@@ -65,7 +65,7 @@ def write(folder, name, text):
         # deb http://commented.example/debian bookworm main
         deb-src http://src.example/debian bookworm main
         deb http://security.debian.org/debian-security bookworm-security main
-        deb [arch=amd64 signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://opts.example/debian bookworm main
+        deb [arch=amd64 signed-by=/k.gpg] http://opts.example/debian bookworm main
         """, "http://opts.example/debian"),
 ])
 def test_mirror_is_the_first_enabled_deb_source_of_the_release(tmp_path, name, text, mirror):
@@ -80,7 +80,8 @@ def test_mirror_is_the_first_enabled_deb_source_of_the_release(tmp_path, name, t
 def test_mirror_takes_the_files_in_order(tmp_path):
     first = write(tmp_path, "a.sources", "Types: deb\nURIs: http://a/debian\nSuites: trixie\n")
     second = write(tmp_path, "b.list", "deb http://b/debian trixie main\n")
-    assert apt_sources("mirror", "--codename", "trixie", second, first).stdout == "http://b/debian\n"
+    found = apt_sources("mirror", "--codename", "trixie", second, first).stdout
+    assert found == "http://b/debian\n"
 
 
 def test_deb_src_keeps_each_deb_stanza_without_its_comments(tmp_path):

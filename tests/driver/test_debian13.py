@@ -3,9 +3,10 @@ copy of a cached minbase chroot (ringcore_driver/chroot.py), the driver's in_deb
 runs each check with trixie's own pytest:
 
     metainfo       appstream 1.0 validates the installed metainfo and the package's tree
-    worked example apt-get installs the package; the program, under Xvfb and a session bus
-                   of its own with the accessibility bus, is given the worked example by keys and its results are read
-                   through the accessibility bus; apt-get purges it again
+    worked example apt-get installs the package; the program, under Xvfb with a session
+                   and accessibility bus of its own, is given the worked example by keys
+                   and its results are read through the accessibility bus; apt-get
+                   purges it again
 
 Skipped without root, unshare or mmdebstrap.
 """

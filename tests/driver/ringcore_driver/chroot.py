@@ -32,8 +32,8 @@ from .proc import Failure, run, tail
 SUITE = "trixie"
 # What the tests run inside besides the package: an X server, keys, the session and
 # accessibility buses with their Python client, the driver's pytest, the metainfo validator.
-TOOLS = ("xvfb", "x11-utils", "xdotool", "dbus", "at-spi2-core", "python3-pyatspi", "python3-pytest",
-         "appstream")
+TOOLS = ("xvfb", "x11-utils", "xdotool", "dbus", "at-spi2-core", "python3-pyatspi",
+         "python3-pytest", "appstream")
 # The test's files inside the chroot: the package, the facts, the driver and validate-metainfo.
 INSIDE = "/tmp/ringcore"
 PACKAGE_INSIDE = f"{INSIDE}/package.deb"

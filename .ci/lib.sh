@@ -42,6 +42,14 @@ apt_knows() {
   [ -n "$candidate" ] && [ "$candidate" != "(none)" ]
 }
 
+# A CUPS server that is not there. The maintainer scripts run with it, so that they leave
+# the machine's printing as it was: printer-driver-cups-pdf's postinst adds a "PDF" queue on
+# the system's scheduler when one runs (/run/cups/certs, as on a systemd machine with cups)
+# and makes it the default printer when there is none, after which the program prints to a
+# file instead of warning. Its lpstat and lpadmin read CUPS_SERVER and reach no scheduler,
+# and it adds no queue; the tests need only its backend, in a scheduler of their own.
+_lib_no_cups_server=/nonexistent/cups.sock
+
 # Installs, without recommended packages, those of the named packages that are missing.
 # Waits up to 5 minutes for another apt or dpkg run to let go of dpkg's lock (apt says so).
 install_packages() {
@@ -49,6 +57,6 @@ install_packages() {
   mapfile -t missing < <(missing_packages "$@")
   [ ${#missing[@]} -gt 0 ] || return 0
   apt_update
-  run_root env DEBIAN_FRONTEND=noninteractive \
+  run_root env DEBIAN_FRONTEND=noninteractive CUPS_SERVER="$_lib_no_cups_server" \
     apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=300 "${missing[@]}"
 }

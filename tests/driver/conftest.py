@@ -9,6 +9,7 @@ A run whose every test was skipped exits with 77, which ctest reports as skipped
 
 import os
 import shutil
+import signal
 import tempfile
 
 import pytest
@@ -36,6 +37,17 @@ def pytest_addoption(parser):
     group.addoption("--screenshot", default=os.environ.get("E2E_SCREENSHOT") or None,
                     help="keep the picture of the window with the results here "
                          "(default: $E2E_SCREENSHOT)")
+
+
+def pytest_configure(config):
+    # A run that is stopped (a cancelled CI job, kill) ends as one interrupted by Ctrl+C:
+    # pytest then tears its fixtures down, which stop the servers, purge an installed
+    # package and remove the folders, where SIGTERM's default would leave them.
+    signal.signal(signal.SIGTERM, _stop_as_interrupted)
+
+
+def _stop_as_interrupted(signum, frame):
+    raise KeyboardInterrupt(f"stopped by signal {signum}")
 
 
 def pytest_sessionfinish(session, exitstatus):
@@ -73,12 +85,14 @@ def work(request, artifacts):
     path = tempfile.mkdtemp(prefix=f"ringcore-{request.node.name}.")
     os.chmod(path, 0o755)
     yield path
-    if failed(request):
-        logs = os.path.join(artifacts, f"{request.node.name}-logs")
-        shutil.rmtree(logs, ignore_errors=True)
-        shutil.copytree(path, logs, ignore=shutil.ignore_patterns("prefix", "root", "upper"),
-                        symlinks=True, ignore_dangling_symlinks=True, dirs_exist_ok=True)
-    shutil.rmtree(path, ignore_errors=True)
+    try:
+        if failed(request):
+            logs = os.path.join(artifacts, f"{request.node.name}-logs")
+            shutil.rmtree(logs, ignore_errors=True)
+            shutil.copytree(path, logs, ignore=shutil.ignore_patterns("prefix", "root", "upper"),
+                            symlinks=True, ignore_dangling_symlinks=True, dirs_exist_ok=True)
+    finally:
+        shutil.rmtree(path, ignore_errors=True)
 
 
 def failed(request):

@@ -87,3 +87,17 @@ class Facts:
 
     def caption_of(self, symbol):
         return self.field(symbol).caption
+
+    def tab_stops(self):
+        """The Tab order without the fields that take no focus."""
+        disabled = {field.object_name for field in self.fields if not field.enabled}
+        return [name for name in self.tab_order if name not in disabled]
+
+    def tab_keys(self, start, goal):
+        """The keys that move the focus from one control to another (by object name, symbol
+        or caption) along the Tab order, without wrapping round its end: ("Tab", count)
+        forward, ("shift+Tab", count) back."""
+        stops = self.tab_stops()
+        here = stops.index(self.control(start).object_name)
+        there = stops.index(self.control(goal).object_name)
+        return ("Tab", there - here) if there >= here else ("shift+Tab", here - there)

@@ -1,0 +1,165 @@
+"""The program both ways a user gets it, on this machine (Debian 12): `cmake --install` into
+a staging tree, whose desktop entry and metainfo must validate, and the Debian package made
+by CPack: lintian finds no error, apt-get installs it, the installed binary is hardened and
+opens its window on an X server of its own, and apt-get purges it again, also when a check
+fails.
+
+Skipped without root or apt-get, and when the package was installed by hand: a test does not
+replace or remove what the user installed. Runs of two build directories at once take turns
+(a lock in /tmp), since each would remove the other's package.
+"""
+
+import os
+import shutil
+import tempfile
+
+import pytest
+
+from ringcore_driver import debian
+from ringcore_driver.screen import Screen
+from ringcore_driver.proc import Service, require_root, require_tools, run, wait_for
+
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+PACKAGING = os.path.join(SOURCE_DIR, "packaging")
+# What the binary does not link but loads: the platform plugin, the CJK faces for what a
+# user types beyond the program's own texts, and the printing support.
+RUNTIME_DEPENDENCIES = ("libqt6widgets6", "libqt6printsupport6", "qt6-qpa-plugins",
+                        "fonts-noto-cjk")
+ICON_SIZES = (16, 32, 48, 64, 128)
+WINDOW_TIMEOUT = 60
+
+pytestmark = pytest.mark.root
+
+
+@pytest.fixture(scope="module")
+def names(options):
+    for option in ("build_dir", "app_id", "package"):
+        if not getattr(options, option):
+            pytest.fail(f"--{option.replace('_', '-')} is not given")
+    return options
+
+
+@pytest.fixture(scope="module")
+def package_lock(names):
+    require_root("installs and purges the system package")
+    require_tools("apt-get", "dpkg-deb", "cpack")
+    lock = debian.FileLock(f"/tmp/{names.package}-package-test.lock", timeout=900)
+    yield
+    lock.release()
+
+
+@pytest.fixture(scope="module", autouse=True)
+def own_system(names, package_lock):
+    """The package is not installed, or was left behind by a killed run of this test (which
+    installs it as automatic) and is purged here; one installed by hand skips the suite,
+    as does a run without root: then the checks that matter most could not run."""
+    if debian.is_installed(names.package):
+        if not debian.is_automatic(names.package):
+            pytest.skip(f"{names.package} is installed by hand; remove it to run this test")
+        debian.purge(names.package)
+
+
+@pytest.fixture(scope="module")
+def module_work():
+    path = tempfile.mkdtemp(prefix="ringcore-package.")
+    os.chmod(path, 0o755)  # apt's download user reads the .deb from here
+    yield path
+    shutil.rmtree(path, ignore_errors=True)
+
+
+@pytest.fixture(scope="module")
+def deb(names, module_work):
+    path = debian.cpack(names.build_dir, os.path.join(module_work, "deb"))
+    os.chmod(os.path.dirname(path), 0o755)
+    return path
+
+
+@pytest.fixture(scope="module")
+def installed(names, own_system, deb):
+    """The package installed by apt-get, as automatic so that a later run knows it as the
+    test's own; purged at the end unless a test purged it."""
+    try:
+        debian.install(deb, mark_auto=True)
+        yield deb
+    finally:
+        if not debian.is_purged(names.package):
+            debian.purge(names.package)
+
+
+def test_staged_tree_validates(names, work):
+    require_tools("desktop-file-validate", "appstreamcli")
+    stage = os.path.join(work, "stage")
+    run(["cmake", "--install", names.build_dir, "--prefix", "/usr"], "cmake --install",
+        env=dict(os.environ, DESTDIR=stage))
+    share = os.path.join(stage, "usr", "share")
+    run(["desktop-file-validate", os.path.join(share, "applications", f"{names.app_id}.desktop")],
+        "desktop-file-validate")
+    metainfo = os.path.join(share, "metainfo", f"{names.app_id}.metainfo.xml")
+    run([os.path.join(PACKAGING, "validate-metainfo"), "validate", metainfo], "the metainfo")
+    # The metainfo against the desktop entry and the icons it names.
+    run([os.path.join(PACKAGING, "validate-metainfo"), "validate-tree", stage], "the staged tree")
+
+
+def test_deb_names_its_package_and_runtime_dependencies(names, deb):
+    require_tools("lintian")
+    assert debian.field(deb, "Package") == names.package
+    depends = [item.split()[0] for entry in debian.field(deb, "Depends").split(",")
+               for item in entry.split("|")]
+    missing = [name for name in RUNTIME_DEPENDENCIES if name not in depends]
+    assert not missing, f"Depends lacks {missing}: {depends}"
+    run(["lintian", "--fail-on", "error", deb], "lintian", timeout=300)
+
+
+def test_installs_its_files(names, installed):
+    assert debian.is_installed(names.package)
+    icons = "/usr/share/icons/hicolor"
+    expected = [f"/usr/bin/{names.app_id}",
+                f"/usr/share/applications/{names.app_id}.desktop",
+                f"/usr/share/metainfo/{names.app_id}.metainfo.xml",
+                f"{icons}/scalable/apps/{names.app_id}.svg",
+                *(f"{icons}/{size}x{size}/apps/{names.app_id}.png" for size in ICON_SIZES)]
+    missing = [path for path in expected if not os.path.isfile(path) or not os.path.getsize(path)]
+    assert not missing, f"not installed: {missing}"
+    assert os.access(f"/usr/bin/{names.app_id}", os.X_OK)
+
+
+def test_installed_binary_is_hardened(names, installed):
+    with open(os.path.join(names.build_dir, "program-path"), encoding="utf-8") as file:
+        built = file.read().strip()
+    run(["bash", os.path.join(PACKAGING, "check-hardening.sh"), f"/usr/bin/{names.app_id}",
+         built], "the hardening check")
+
+
+def test_window_names_its_class_and_carries_its_icon(names, facts, installed, work, x_server):
+    """The desktop entry's StartupWMClass names the window's class; the icon comes from the
+    resources compiled into the binary."""
+    require_tools("xdotool", "xprop")
+    runtime = os.path.join(work, "runtime")
+    os.mkdir(runtime, 0o700)
+    env = {key: value for key, value in os.environ.items() if key != "WAYLAND_DISPLAY"}
+    # xcb by name, so that a missing platform plugin fails here.
+    env.update(DISPLAY=x_server.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
+    program = Service(names.app_id, [f"/usr/bin/{names.app_id}"],
+                      os.path.join(work, "program.log"), env=env)
+    try:
+        window = wait_for(WINDOW_TIMEOUT, f"the window {facts.title!r}",
+                          lambda: _window_titled(program, Screen(x_server.display), facts.title),
+                          log=program.log)
+        wm_class = run(["xprop", "-id", window, "WM_CLASS"], env=env)
+        assert f'"{names.app_id}"' in wm_class, f"WM_CLASS is not {names.app_id}: {wm_class}"
+        icon = run(["xprop", "-id", window, "_NET_WM_ICON"], env=env)
+        assert "Icon (32 x 32)" in icon, f"the window has no 32 x 32 icon: {icon[:80]}"
+    finally:
+        program.stop()
+
+
+def _window_titled(program, screen, title):
+    program.check_running()
+    return next((window for window in screen.windows_of(program.pid)
+                 if screen.name(window) == title), None)
+
+
+def test_purge_removes_it(names, installed):
+    debian.purge(names.package)
+    assert debian.is_purged(names.package), debian.status(names.package)
+    assert not os.path.exists(f"/usr/bin/{names.app_id}"), "the binary is left behind"

@@ -13,7 +13,7 @@ using ringcore::test_support::Press;
 using ringcore::test_support::StartedWindow;
 using ringcore::test_support::XClient;
 
-// The window on a real X server under a window manager (tests/x11/on-x-server starts
+// The window on a real X server under a window manager (ringcore_driver.xserver starts
 // both), seen through the server by a second client as the window manager sees it.
 class X11WindowTest : public QObject {
   Q_OBJECT

@@ -3,6 +3,9 @@
 find_program(RINGCORE_RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(RINGCORE_IMAGEMAGICK_CONVERT convert REQUIRED)
 
+# ImageMagick picks a format by the file name's extension, upper-cased in the user's locale
+# (Turkish makes "İCO" of "ico"): its rules name the format and run in the C locale.
+
 # Adds the rule that makes `output`, the icon at `size` x `size` px. Rendered from the scalable
 # icon, except at 32 px: there the 16-colour pixel original, the one the window shows, is sharper
 # than any rendering.
@@ -14,7 +17,8 @@ function(ringcore_add_icon_png output size)
     add_custom_command(
       OUTPUT ${output}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
-      COMMAND ${RINGCORE_IMAGEMAGICK_CONVERT} ${icon_xpm} -strip ${output}
+      COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${RINGCORE_IMAGEMAGICK_CONVERT} ${icon_xpm} -strip
+              PNG:${output}
       DEPENDS ${icon_xpm}
       VERBATIM)
   else()

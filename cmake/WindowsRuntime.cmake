@@ -7,8 +7,9 @@ if(QT6_INSTALL_PREFIX)
   list(APPEND RINGCORE_WINDOWS_DLL_DIRS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # In the C locale: GCC translates the "libraries:" that the line is found by.
   execute_process(
-    COMMAND ${CMAKE_CXX_COMPILER} -print-search-dirs
+    COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${CMAKE_CXX_COMPILER} -print-search-dirs
     OUTPUT_VARIABLE search_dirs
     COMMAND_ERROR_IS_FATAL ANY)
   # "libraries: =dir:dir:...", the "=" standing for the (empty) sysroot.

@@ -7,6 +7,8 @@
 # RINGCORE_DEPLOY_DLL_DIRS    the folders to take DLLs from, searched in this order
 # RINGCORE_DEPLOY_NAMES_DIR   a scratch folder of the build
 # RINGCORE_DEPLOY_OBJDUMP, RINGCORE_DEPLOY_STRIP  the target's binutils
+# RINGCORE_DEPLOY_REQUIRED    the files, relative to the installed folder, without which the
+#                             program does not start; the deployment fails when one is missing
 
 # file(GET_RUNTIME_DEPENDENCIES) reads the import tables with objdump and looks each DLL up by
 # its name in lower case, as Windows ignores case. The host's file system does not, so the
@@ -25,6 +27,10 @@ foreach(dir IN LISTS RINGCORE_DEPLOY_DLL_DIRS)
   endforeach()
 endforeach()
 
+# CMake finds the imports in objdump's text ("DLL Name: ..."), which objdump translates: in a
+# French locale it finds none, and the folder would ship without Qt. objdump runs in the C
+# locale, in which gettext also ignores LANGUAGE.
+set(ENV{LC_ALL} C)
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM "windows+pe")
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL "objdump")
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND "${RINGCORE_DEPLOY_OBJDUMP}")
@@ -36,6 +42,13 @@ file(GET_RUNTIME_DEPENDENCIES
   PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-"
   RESOLVED_DEPENDENCIES_VAR resolved
   UNRESOLVED_DEPENDENCIES_VAR unresolved)
+
+# Every PE imports at least KERNEL32.dll: no import at all means that objdump's output was not
+# understood.
+if(NOT resolved AND NOT unresolved)
+  message(FATAL_ERROR "${RINGCORE_DEPLOY_OBJDUMP} names no DLL that "
+                      "${RINGCORE_DEPLOY_EXECUTABLE} imports: its output is not understood")
+endif()
 
 # A DLL that no folder holds must be one of Windows' own, and MinGW-w64 has an import library
 # for each of those; anything else is missing, and the installed program would not start.
@@ -66,3 +79,15 @@ foreach(link IN LISTS resolved)
   execute_process(COMMAND "${RINGCORE_DEPLOY_STRIP}" "${destination}/${name}"
                   COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
+
+set(absent)
+foreach(name IN LISTS RINGCORE_DEPLOY_REQUIRED)
+  if(NOT EXISTS "${destination}/${name}")
+    list(APPEND absent "${name}")
+  endif()
+endforeach()
+if(absent)
+  list(JOIN absent ", " absent)
+  message(FATAL_ERROR "The installed folder ${destination} lacks ${absent}, without which the "
+                      "program does not start")
+endif()

@@ -42,4 +42,9 @@ if(RINGCORE_BUILD_APP)
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/pe_flags.sh ${CMAKE_BINARY_DIR} ${CMAKE_OBJDUMP}
                    $<TARGET_FILE_NAME:ringcore>)
   set_tests_properties(pe_flags PROPERTIES TIMEOUT 120)
+
+  # The deployment of the Windows folder in a French locale, and broken on purpose.
+  include(${PROJECT_SOURCE_DIR}/tests/driver/DriverSuite.cmake)
+  ringcore_add_driver_suite(deploy SUITE test_deploy.py TIMEOUT 300
+                            ARGS --build-dir ${CMAKE_BINARY_DIR})
 endif()

@@ -67,8 +67,9 @@ foreach(name IN LISTS unresolved)
   endif()
 endforeach()
 if(missing)
-  message(FATAL_ERROR "No folder of ${RINGCORE_DEPLOY_DLL_DIRS} holds ${missing}, which the "
-                      "program loads")
+  list(JOIN missing ", " missing)
+  message(FATAL_ERROR "None of the DLL folders (${RINGCORE_DEPLOY_DLL_DIRS}) holds ${missing}, "
+                      "which the program loads")
 endif()
 
 set(destination "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")

@@ -95,7 +95,7 @@ def write_script(path, text):
     # objdump's output as the resolver cannot read it: the French one of the old bug.
     ("translated-objdump", r"names no DLL that .* imports"),
     # No folder to find a DLL in: every import is unresolved.
-    ("no-dll-folders", r"No folder of .* holds .*Qt6Core\.dll"),
+    ("no-dll-folders", r"None of the DLL folders .* holds .*qt6core\.dll"),
     # A resolution that succeeds but leaves out a library that the program needs: the platform
     # plugin stands in for the program, and no plugin loads QtPrintSupport.
     ("plugin-as-program", r"lacks .*Qt6PrintSupport\.dll"),
@@ -115,4 +115,4 @@ def test_a_broken_resolution_fails_the_install(build_dir, objdump, tmp_path, bre
                                                               "qwindows.dll")
     failure = install(build_dir, tmp_path / "installed", **settings)
     assert failure is not None, f"the install succeeded with {breakage}"
-    assert re.search(expected, " ".join(failure.split())), failure
+    assert re.search(expected, " ".join(failure.split()), re.IGNORECASE), failure

@@ -2,8 +2,9 @@
 # builds its packages (dpkg-buildflags with DEB_BUILD_MAINT_OPTIONS=hardening=+all): a strong
 # stack protector, fortified C library calls, stack-clash protection, control-flow protection
 # (x86), PIE, read-only relocations and immediate binding. On Windows (MinGW-w64) the stack
-# protector and fortified calls, both from MinGW-w64's libssp, and ASLR with high entropy and
-# DEP, which tests/windows/pe_flags.sh checks on every shipped file.
+# protector from MinGW-w64's libssp, and ASLR with high entropy and DEP, which the pe_flags test
+# checks on every installed file; _FORTIFY_SOURCE is set there too, but the program calls no
+# function that MinGW-w64 checks (docs/hardening.md).
 #
 # None of these changes a floating-point result: they add checks around stack frames, calls
 # and buffer sizes, and leave -ffp-contract=off (ringcore_exact_arithmetic) as it is.
@@ -27,8 +28,8 @@ target_compile_options(ringcore_hardening INTERFACE
   -fstack-protector-strong "${fortify}" -Wformat -Werror=format-security)
 
 if(WIN32)
-  # At link time the option adds libssp, which holds both the stack protector's guard and the
-  # fortified functions (the program then ships libssp-0.dll). Windows probes every stack page
+  # At link time the option adds libssp, which holds the stack protector's guard (the program
+  # then ships libssp-0.dll). Windows probes every stack page
   # itself (___chkstk_ms), so stack-clash protection has nothing to add there.
   target_link_options(ringcore_hardening INTERFACE
     -fstack-protector-strong -Wl,--dynamicbase,--high-entropy-va,--nxcompat)

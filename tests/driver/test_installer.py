@@ -41,9 +41,10 @@ TOOLS = {
     "icewm": "icewm", "xdotool": "xdotool", "xprop": "x11-utils", "xwininfo": "x11-utils",
     "wmctrl": "wmctrl", "xclip": "xclip", "import": "imagemagick", "convert": "imagemagick",
     "pdftoppm": "poppler-utils", "tesseract": "tesseract-ocr", "fc-list": "fontconfig",
-    "localedef": "libc-bin", "/usr/share/i18n/locales/zh_CN": "locales",
-    f"{wine.LATIN_FONTS}/DejaVuSans.ttf": "fonts-dejavu-core",
+    "localedef": "libc-bin",
 }
+# The files it needs besides, by their packages.
+FILES = {"/usr/share/i18n/locales/zh_CN": "locales", wine.LATIN_FONTS: "fonts-dejavu-core"}
 # The program's buttons, by their object names.
 PRINT_BUTTON, QUIT_BUTTON = "Command2", "Command3"
 # The folder of C:\Program Files that the upgrade installs into. A Latin name: wine resolves
@@ -144,8 +145,10 @@ def machine(options, facts, artifacts, request):
     require_tools(*TOOLS, package_of=TOOLS)
     require_tools(*ocr.TOOLS, package_of=ocr.TOOLS)
     require_cups()
-    if ocr.missing_languages():
-        pytest.skip(f"missing {' '.join(ocr.missing_languages())}")
+    missing = [f"{path} ({package})" for path, package in FILES.items()
+               if not os.path.exists(path)] + ocr.missing_languages()
+    if missing:
+        pytest.skip(f"missing {', '.join(missing)} (.ci/install-deps names the packages)")
     for option in ("installer", "zip", "window_info", "nsis_template"):
         path = getattr(options, option)
         if not path or not os.path.isfile(path):
@@ -339,10 +342,15 @@ def test_installer_asks_about_the_installed_program_and_escape_changes_nothing(m
     log = os.path.join(machine.work, f"question-{language}.log")
     installer = machine.prefix.start("the installer", [machine.installer], log, system=language)
     try:
-        info = machine.desktop.wait_info(title, 30, f"the installer's question in {language}")
-        said = (info.controls("Static"), info.controls("Button"))
-        assert said == ([text.replace("\n", "\\n")], buttons), (
-            f"the question in {language} reads {said}, expected {text!r} with {buttons}")
+        expected = ([text.replace("\n", "\\n")], buttons)
+
+        def says_the_question(info):
+            said = (info.controls("Static"), info.controls("Button"))
+            if said != expected:
+                raise Failure(f"it reads {said}")
+        # A box that is still being made may have no text yet: the check waits for it.
+        machine.desktop.wait_info(title, 30, f"the installer's question in {language}, "
+                                  f"{expected}", ready=says_the_question)
         box = machine.desktop.wait_window(title, 10, "the question's X window")
         machine.desktop.wait_focus(box, "the question")
         machine.screen.key("Escape")

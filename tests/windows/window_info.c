@@ -14,8 +14,10 @@
  *   closebox X Y       (the centre of the close box; no line without one)
  *   control CLASS TEXT (each child window with a text, in their order, UTF-8, each line
  *                       break as \n: what a message box says, and its buttons)
- * Exit status 0, 1 when no window has that title, 2 on wrong usage. */
+ * Exit status 0, 1 when no window has that title, 2 on wrong usage, 3 when the window does not
+ * answer within a second (its thread busy, as while it is being made): ask again. */
 #include <stdio.h>
+#include <stdlib.h>
 #include <windows.h>
 
 /* One "control" line: a child window's class and text. */
@@ -40,8 +42,15 @@ static BOOL CALLBACK PrintControl(HWND control, LPARAM unused) {
   return TRUE;
 }
 
+/* Where the window says a point is; exits with status 3 when it does not answer. */
 static LRESULT HitTest(HWND window, LONG x, LONG y) {
-  return SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y));
+  DWORD_PTR result = HTNOWHERE;
+  if (SendMessageTimeoutW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 1000,
+                          &result) == 0) {
+    fputs("window_info.exe: the window does not answer\n", stderr);
+    exit(3);
+  }
+  return (LRESULT)result;
 }
 
 int wmain(int argc, wchar_t** argv) {

@@ -79,16 +79,23 @@ class WindowsDesktop:
 
     def info(self, title):
         """What window_info.exe says of the top-level window titled `title`; None while
-        there is none."""
-        status, output = self.prefix.wine(self.window_info_exe, title, timeout=60)
-        if status == 1:
+        there is none, or while it does not answer."""
+        status, output = self.prefix.wine(self.window_info_exe, title, timeout=30)
+        if status in (1, 3):
             return None
         if status != 0:
             raise Failure(f"window_info.exe {title!r} ended with status {status}: {output}")
         return WindowInfo(output)
 
-    def wait_info(self, title, seconds, what):
-        return wait_for(seconds, what, lambda: self.info(title))
+    def wait_info(self, title, seconds, what, ready=None):
+        """Waits for what window_info.exe says of the window, until `ready` (a function of
+        it that raises Failure, saying what it saw, while the window is not ready) passes."""
+        def probe():
+            info = self.info(title)
+            if info is not None and ready is not None:
+                ready(info)
+            return info
+        return wait_for(seconds, what, probe)
 
     def windows(self, title):
         """The visible X windows titled `title`. A search fails on a window that goes away

@@ -42,18 +42,17 @@ Form1::Form1(FieldSet& fields, WindowPrinter printer, MessageSink* messages, QWi
   CreateControls();
   SetUpTabOrder();
 
-  QPushButton* calculate = ButtonOf(FocusControl::Command1);
-  m_binding =
-      new FieldBinding(m_fields, m_edits, calculate, ButtonOf(FocusControl::Command2), this);
+  QPushButton* calculate = ButtonOf(kCalculateButton);
+  m_binding = new FieldBinding(m_fields, m_edits, calculate, ButtonOf(kPrintButton), this);
   m_binding->ShowAll();
   m_keys = new KeyProtocol(m_fields, m_messages, m_edits, calculate, this);
 
   connect(calculate, &QPushButton::clicked, this, [this] { RunCalculate(m_fields); });
-  connect(ButtonOf(FocusControl::Command2), &QPushButton::clicked, this, &Form1::PrintWindow);
-  connect(ButtonOf(FocusControl::Command3), &QPushButton::clicked, this, &Form1::EndProgram);
+  connect(ButtonOf(kPrintButton), &QPushButton::clicked, this, &Form1::PrintWindow);
+  connect(ButtonOf(kExitButton), &QPushButton::clicked, this, &Form1::EndProgram);
   m_closeRequests = std::make_unique<CloseRequestFilter>(*this, [this] { EndProgram(); });
 
-  m_edits[IndexOf(FieldRef::I0)]->setFocus(Qt::OtherFocusReason);
+  m_edits[IndexOf(kFirstFocus)]->setFocus(Qt::OtherFocusReason);
 }
 
 Form1::~Form1() = default;

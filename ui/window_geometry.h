@@ -113,6 +113,15 @@ inline constexpr std::array<ButtonPlacement, 3> kButtons = {{
     {FocusControl::Command3, "结束", {7560, 3360, 855, 375}},
 }};
 
+// What each button does: 计算 runs the calculation, 打印 prints the window, 结束 ends the
+// program.
+inline constexpr FocusControl kCalculateButton = FocusControl::Command1;
+inline constexpr FocusControl kPrintButton = FocusControl::Command2;
+inline constexpr FocusControl kExitButton = FocusControl::Command3;
+
+// The field that has the focus when the window opens.
+inline constexpr FieldRef kFirstFocus = FieldRef::I0;
+
 // The controls Tab visits, in order; disabled ones are passed over.
 inline constexpr std::array<TabStop, 22> kTabOrder = {{
     FieldRef::N1,

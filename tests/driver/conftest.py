@@ -15,7 +15,10 @@ import tempfile
 
 import pytest
 
+from ringcore_driver.cups import Cups, require_cups
 from ringcore_driver.facts import Facts
+from ringcore_driver.screen import Screen
+from ringcore_driver.session import AccessibilityBus, require_accessibility
 from ringcore_driver.xserver import ICEWM_PREFERENCES, WindowManager, XServer
 
 SKIPPED = 77
@@ -32,7 +35,9 @@ def pytest_addoption(parser):
     group.addoption("--package", help="the Debian package's name")
     group.addoption("--artifacts", default=".",
                     help="where a failed test leaves its pictures and logs")
-    group.addoption("--screenshot", help="keep the picture of the window with the results here")
+    group.addoption("--screenshot", default=os.environ.get("E2E_SCREENSHOT") or None,
+                    help="keep the picture of the window with the results here "
+                         "(default: $E2E_SCREENSHOT)")
     group.addoption("--objdump", help="the objdump of the Windows build's target")
     group.addoption("--window-info", help="window_info.exe of the Windows build (tests/windows)")
     group.addoption("--nsis-template", help="the installer's NSIS template, for its own texts")
@@ -78,13 +83,18 @@ def work(request, artifacts):
     path = tempfile.mkdtemp(prefix=f"ringcore-{request.node.name}.")
     os.chmod(path, 0o755)
     yield path
-    report = getattr(request.node, "report_call", None)
-    if report is not None and report.failed:
+    if failed(request):
         logs = os.path.join(artifacts, f"{request.node.name}-logs")
         shutil.rmtree(logs, ignore_errors=True)
         shutil.copytree(path, logs, ignore=shutil.ignore_patterns("prefix", "root", "upper"),
                         symlinks=True, ignore_dangling_symlinks=True, dirs_exist_ok=True)
     shutil.rmtree(path, ignore_errors=True)
+
+
+def failed(request):
+    """The test's own part (not its fixtures') failed."""
+    report = getattr(request.node, "report_call", None)
+    return report is not None and report.failed
 
 
 @pytest.hookimpl(hookwrapper=True)
@@ -108,3 +118,40 @@ def window_manager(work, x_server):
     manager = WindowManager(work, x_server.display, ICEWM_PREFERENCES)
     yield manager
     manager.stop()
+
+
+@pytest.fixture
+def screen(x_server, window_manager):
+    return Screen(x_server.display)
+
+
+@pytest.fixture(scope="session")
+def accessibility_bus():
+    """A session bus with the accessibility bus behind it, for the whole run: this
+    process's accessibility library connects once and keeps the connection, so the
+    environment it reads is set here, before the first test uses it."""
+    require_accessibility()
+    folder = tempfile.mkdtemp(prefix="ringcore-bus.")
+    bus = AccessibilityBus(folder)
+    saved = dict(os.environ)
+    os.environ.clear()
+    os.environ.update(bus.client_env(saved))
+    yield bus
+    os.environ.clear()
+    os.environ.update(saved)
+    bus.stop()
+    shutil.rmtree(folder, ignore_errors=True)
+
+
+@pytest.fixture
+def cups(work):
+    """A private CUPS whose default queue PDF writes into cups.pdf_dir; needs root."""
+    require_cups()
+    scheduler = Cups(work)
+    try:
+        scheduler.add_pdf_queue()
+    except BaseException:
+        scheduler.stop()
+        raise
+    yield scheduler
+    scheduler.stop()

@@ -182,6 +182,8 @@ int main(int argc, char** argv) {
                               {"rect", RectOf(ToPixels(ringcore::ui::kPicture1)
                                                   .translated(OriginOf(Container::Frame1)))}}},
       {"tab_order", TabOrder()},
+      {"print_button", ringcore::ui::ObjectNameOf(ringcore::ui::kPrintButton)},
+      {"first_focus", Utf8(EntryOf(ringcore::ui::kFirstFocus).symbol)},
       {"worked_example", example},
       {"print_failure", QJsonObject{{"title", Utf8(ringcore::ui::kPrintFailureTitle)},
                                     {"no_printer", Utf8(ringcore::ui::kPrintFailureLead) +

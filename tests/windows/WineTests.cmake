@@ -60,6 +60,5 @@ if(RINGCORE_BUILD_APP)
     TIMEOUT 1200
     ARGS --installer ${package}.exe --zip ${package}.zip
          --window-info $<TARGET_FILE:window_info>
-         --nsis-template ${PROJECT_SOURCE_DIR}/packaging/windows/NSIS.template.in
-         --screenshot ${CMAKE_CURRENT_BINARY_DIR}/installer/window.png)
+         --nsis-template ${PROJECT_SOURCE_DIR}/packaging/windows/NSIS.template.in)
 endif()

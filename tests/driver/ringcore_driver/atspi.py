@@ -1,24 +1,62 @@
-"""Reads and finds the program's controls through the accessibility bus (AT-SPI).
+"""Reads and finds the program's controls through the accessibility bus (AT-SPI), as a
+screen reader does.
 
-Every subcommand names the program by its process id, polls until what it waits for
-is there or its time runs out, prints what the shell script needs on stdout and, on
-failure, says what it expected and what it saw on stderr (exit status 1).
+Every function names the program by its process id, polls until what it waits for is
+there or its time runs out, and fails (proc.Failure) saying what it expected and what it
+saw. The library connects to the accessibility bus once, on first use, by the
+environment of this process (AT_SPI_BUS_ADDRESS, else DBUS_SESSION_BUS_ADDRESS): set
+that before (session.AccessibilityBus.client_env). Screen positions are found with
+xdotool on `display` (default: DISPLAY).
+
+As a command, one subcommand per function; it prints what a shell script needs on stdout
+and exits with status 1 on failure:
+
+    python3 -m ringcore_driver.atspi wait-window --pid PID --title TITLE [--timeout S]
+    python3 -m ringcore_driver.atspi centre --pid PID --role text|button --name NAME
+    python3 -m ringcore_driver.atspi wait-focus --pid PID --name NAME
+    python3 -m ringcore_driver.atspi focused-field --pid PID
+    python3 -m ringcore_driver.atspi wait-alert --pid PID --title T --text T [--button B]
+    python3 -m ringcore_driver.atspi wait-no-alert --pid PID --title TITLE
+    python3 -m ringcore_driver.atspi expect-fields --pid PID NAME=TEXT...
 """
 
 import argparse
+import os
 import subprocess
 import sys
-import time
 
-import pyatspi
+from .proc import Failure, wait_for
+
+# Kept for the callers that catch it by this name.
+CheckFailed = Failure
 
 
-class CheckFailed(Exception):
-    pass
+def _pyatspi():
+    # Imported on first use: it binds to the accessibility bus that the environment names
+    # at that moment.
+    import pyatspi
+
+    return pyatspi
+
+
+def _role(name):
+    pyatspi = _pyatspi()
+    return {"text": pyatspi.ROLE_TEXT, "button": pyatspi.ROLE_PUSH_BUTTON}[name]
+
+
+def _poll(what, timeout, probe):
+    """wait_for with the accessibility library's errors (an object gone, a call that timed
+    out) counted as "not yet"."""
+    def guarded():
+        try:
+            return probe()
+        except (LookupError, RuntimeError) as error:
+            raise Failure(f"{type(error).__name__}: {error}") from None
+    return wait_for(timeout, what, guarded)
 
 
 def find_app(pid):
-    desktop = pyatspi.Registry.getDesktop(0)
+    desktop = _pyatspi().Registry.getDesktop(0)
     for app in desktop:
         if app is not None and app.get_process_id() == pid:
             app.clear_cache()
@@ -41,6 +79,7 @@ def find(app, role, name):
 
 
 def top_level_of(node):
+    pyatspi = _pyatspi()
     while node.parent is not None and node.parent.getRole() != pyatspi.ROLE_APPLICATION:
         node = node.parent
     return node
@@ -51,117 +90,105 @@ def text_of(node):
     return text.getText(0, text.characterCount)
 
 
-def poll(what, timeout, probe):
-    """Calls probe every 0.1 s until it returns something other than None. A probe that
-    raises says what it saw instead, which the failure at the deadline reports."""
-    deadline = time.monotonic() + timeout
-    seen = None
-    while True:
-        try:
-            result = probe()
-        except (CheckFailed, LookupError, RuntimeError) as error:
-            result, seen = None, str(error)
-        else:
-            if result is not None:
-                return result
-        if time.monotonic() > deadline:
-            raise CheckFailed(f"timed out after {timeout:g} s waiting for {what}"
-                              + (f"; last seen: {seen}" if seen else ""))
-        time.sleep(0.1)
-
-
-def x_window_origin(pid, title):
-    """Screen position of the client area of the program's X window with this title."""
-    search = ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", "."]
-    found = subprocess.run(search, capture_output=True, text=True).stdout.split()
-    for window in found:
-        name = subprocess.run(["xdotool", "getwindowname", window],
-                              capture_output=True, text=True).stdout.rstrip("\n")
-        owner = subprocess.run(["xdotool", "getwindowpid", window],
-                               capture_output=True, text=True).stdout.strip()
-        if name == title and owner == str(pid):
-            shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
-                                   capture_output=True, text=True, check=True).stdout
-            values = dict(line.split("=", 1) for line in shell.split())
-            return int(values["X"]), int(values["Y"])
-    raise CheckFailed(f"no visible X window titled {title!r} of process {pid}")
-
-
-def screen_centre(pid, node):
-    """Centre of a control in screen pixels. Qt reports extents from its own idea of the
-    window position, which under a reparenting window manager can be off by the frame
-    border; the control's place inside its window is exact, so it is added to the X
-    server's position of that window."""
-    top = top_level_of(node)
-    top_box = top.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    if box.width <= 0 or box.height <= 0:
-        raise CheckFailed(f"{node.name!r} has no size on screen")
-    origin_x, origin_y = x_window_origin(pid, top.name)
-    return (origin_x + box.x - top_box.x + box.width // 2,
-            origin_y + box.y - top_box.y + box.height // 2)
-
-
 def require_app(pid):
     app = find_app(pid)
     if app is None:
-        raise CheckFailed(f"process {pid} is not on the accessibility bus")
+        raise Failure(f"process {pid} is not on the accessibility bus")
     return app
 
 
 def require(app, role, name):
     node = find(app, role, name)
     if node is None:
-        raise CheckFailed(f"no {role.value_nick} named {name!r}")
+        raise Failure(f"no {role.value_nick} named {name!r}")
     return node
 
 
-ROLES = {
-    "text": pyatspi.ROLE_TEXT,
-    "button": pyatspi.ROLE_PUSH_BUTTON,
-}
+def _x_env(display):
+    return os.environ if display is None else dict(os.environ, DISPLAY=display)
 
 
-def cmd_wait_window(args):
+def x_window_origin(pid, title, display=None):
+    """Screen position of the client area of the program's X window with this title."""
+    env = _x_env(display)
+
+    def xdotool(*argv):
+        return subprocess.run(["xdotool", *argv], capture_output=True, text=True,
+                              env=env).stdout
+    for window in xdotool("search", "--all", "--onlyvisible", "--pid", str(pid), "--name",
+                          ".").split():
+        if (xdotool("getwindowname", window).rstrip("\n") == title
+                and xdotool("getwindowpid", window).strip() == str(pid)):
+            values = dict(line.split("=", 1)
+                          for line in xdotool("getwindowgeometry", "--shell", window).split())
+            return int(values["X"]), int(values["Y"])
+    raise Failure(f"no visible X window titled {title!r} of process {pid}")
+
+
+def screen_centre(pid, node, display=None):
+    """Centre of a control in screen pixels. Qt reports extents from its own idea of the
+    window position, which under a reparenting window manager can be off by the frame
+    border; the control's place inside its window is exact, so it is added to the X
+    server's position of that window."""
+    pyatspi = _pyatspi()
+    top = top_level_of(node)
+    top_box = top.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    if box.width <= 0 or box.height <= 0:
+        raise Failure(f"{node.name!r} has no size on screen")
+    origin_x, origin_y = x_window_origin(pid, top.name, display)
+    return (origin_x + box.x - top_box.x + box.width // 2,
+            origin_y + box.y - top_box.y + box.height // 2)
+
+
+def wait_window(pid, title, timeout=15):
+    """Waits for the program's top-level window `title` on the accessibility bus."""
     def probe():
-        app = require_app(args.pid)
+        app = require_app(pid)
         for child in app:
-            if child is not None and child.name == args.title:
+            if child is not None and child.name == title:
                 return child
-        raise CheckFailed("top-level windows: "
-                          + repr([c.name for c in app if c is not None]))
-    poll(f"the window {args.title!r} on the accessibility bus", args.timeout, probe)
+        raise Failure("top-level windows: " + repr([c.name for c in app if c is not None]))
+    return _poll(f"the window {title!r} on the accessibility bus", timeout, probe)
 
 
-def cmd_centre(args):
+def centre(pid, role, name, timeout=15, display=None):
+    """(x, y) on the screen of the centre of the control with `role` ("text" or "button")
+    and accessible `name` (a field's caption, a button's text)."""
+    return _poll(f"the {role} {name!r}", timeout,
+                 lambda: screen_centre(pid, require(require_app(pid), _role(role), name),
+                                       display))
+
+
+def _focused(app):
+    pyatspi = _pyatspi()
+    return [n for n in walk(app) if n.getState().contains(pyatspi.STATE_FOCUSED)]
+
+
+def wait_focus(pid, name, timeout=5):
+    """Waits for the focus in the text field `name`."""
+    pyatspi = _pyatspi()
+
     def probe():
-        node = require(require_app(args.pid), ROLES[args.role], args.name)
-        return screen_centre(args.pid, node)
-    x, y = poll(f"the {args.role} {args.name!r}", args.timeout, probe)
-    print(x, y)
-
-
-def cmd_wait_focus(args):
-    def probe():
-        app = require_app(args.pid)
-        node = require(app, pyatspi.ROLE_TEXT, args.name)
+        app = require_app(pid)
+        node = require(app, pyatspi.ROLE_TEXT, name)
         if node.getState().contains(pyatspi.STATE_FOCUSED):
             return node
-        focused = [n.name for n in walk(app) if n.getState().contains(pyatspi.STATE_FOCUSED)]
-        raise CheckFailed(f"focused: {focused!r}")
-    poll(f"the focus in {args.name!r}", args.timeout, probe)
+        raise Failure(f"focused: {[n.name for n in _focused(app)]!r}")
+    return _poll(f"the focus in {name!r}", timeout, probe)
 
 
-def cmd_focused_field(args):
-    """Prints the name of the text field that has the focus; nothing when none has it."""
-    app = require_app(args.pid)
-    for node in walk(app):
-        if node.getRole() == pyatspi.ROLE_TEXT and node.getState().contains(pyatspi.STATE_FOCUSED):
-            print(node.name)
-            return
+def focused_field(pid):
+    """The name of the text field that has the focus; "" when none has it."""
+    pyatspi = _pyatspi()
+    for node in _focused(require_app(pid)):
+        if node.getRole() == pyatspi.ROLE_TEXT:
+            return node.name
+    return ""
 
 
 def find_alert(app, title):
+    pyatspi = _pyatspi()
     for child in app:
         if (child is not None and child.name == title
                 and child.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)):
@@ -169,55 +196,58 @@ def find_alert(app, title):
     return None
 
 
-def cmd_wait_alert(args):
+def wait_alert(pid, title, text, button=None, timeout=10, display=None):
+    """Waits for the message box `title` saying `text` with one button, named `button`
+    where given; returns (x, y, name) of that button, its centre on the screen."""
+    pyatspi = _pyatspi()
+
     def probe():
-        app = require_app(args.pid)
-        alert = find_alert(app, args.title)
+        app = require_app(pid)
+        alert = find_alert(app, title)
         if alert is None:
-            raise CheckFailed("top-level windows: "
-                              + repr([(c.getRoleName(), c.name) for c in app if c is not None]))
+            raise Failure("top-level windows: "
+                          + repr([(c.getRoleName(), c.name) for c in app if c is not None]))
         labels = [n.name for n in walk(alert) if n.getRole() == pyatspi.ROLE_LABEL]
-        if args.text not in labels:
-            raise CheckFailed(f"the box's texts are {labels!r}")
+        if text not in labels:
+            raise Failure(f"the box's texts are {labels!r}")
         buttons = [n for n in walk(alert) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
         names = [b.name for b in buttons]
-        if names != [args.button]:
-            raise CheckFailed(f"the box's buttons are {names!r}")
-        return screen_centre(args.pid, buttons[0])
-    x, y = poll(f"the box {args.title!r} saying {args.text!r} with the button {args.button!r}",
-                args.timeout, probe)
-    print(x, y)
+        if len(names) != 1 or (button is not None and names != [button]):
+            raise Failure(f"the box's buttons are {names!r}")
+        return (*screen_centre(pid, buttons[0], display), names[0])
+    with_button = f" with the button {button!r}" if button else " with one button"
+    return _poll(f"the box {title!r} saying {text!r}{with_button}", timeout, probe)
 
 
-def cmd_wait_no_alert(args):
+def wait_no_alert(pid, title, timeout=5):
     def probe():
-        app = require_app(args.pid)
-        if find_alert(app, args.title) is None:
-            return app
-        raise CheckFailed("the box is still open")
-    poll(f"the box {args.title!r} to close", args.timeout, probe)
+        if find_alert(require_app(pid), title) is None:
+            return True
+        raise Failure("the box is still open")
+    _poll(f"the box {title!r} to close", timeout, probe)
 
 
-def cmd_expect_fields(args):
-    expected = dict(pair.split("=", 1) for pair in args.pairs)
+def read_field(pid, name):
+    """The text of the text field `name` (its caption), as a screen reader reads it."""
+    return text_of(require(require_app(pid), _pyatspi().ROLE_TEXT, name))
 
+
+def expect_fields(pid, expected, timeout=5):
+    """Waits until every text field named in `expected` (name -> text) holds its text;
+    returns what they hold."""
     def probe():
-        app = require_app(args.pid)
-        got = {}
-        for name in expected:
-            got[name] = text_of(require(app, pyatspi.ROLE_TEXT, name))
+        got = {name: read_field(pid, name) for name in expected}
         wrong = [f"{name}: expected {expected[name]!r}, got {got[name]!r}"
                  for name in expected if got[name] != expected[name]]
         if wrong:
-            raise CheckFailed("; ".join(wrong))
+            raise Failure("; ".join(wrong))
         return got
-    got = poll("the fields' texts", args.timeout, probe)
-    for name, value in got.items():
-        print(f"  {name} = {value}")
+    return _poll("the fields' texts", timeout, probe)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__)
+def main(argv=None):
+    parser = argparse.ArgumentParser(prog="python3 -m ringcore_driver.atspi",
+                                     description="Reads the program through AT-SPI.")
     sub = parser.add_subparsers(dest="command", required=True)
 
     def add(name, handler):
@@ -227,23 +257,33 @@ def main():
         command.set_defaults(handler=handler)
         return command
 
-    add("wait-window", cmd_wait_window).add_argument("--title", required=True)
-    centre = add("centre", cmd_centre)
-    centre.add_argument("--role", choices=sorted(ROLES), required=True)
-    centre.add_argument("--name", required=True)
-    add("wait-focus", cmd_wait_focus).add_argument("--name", required=True)
-    add("focused-field", cmd_focused_field)
-    alert = add("wait-alert", cmd_wait_alert)
-    alert.add_argument("--title", required=True)
-    alert.add_argument("--text", required=True)
-    alert.add_argument("--button", required=True)
-    add("wait-no-alert", cmd_wait_no_alert).add_argument("--title", required=True)
-    add("expect-fields", cmd_expect_fields).add_argument("pairs", nargs="+", metavar="NAME=TEXT")
+    add("wait-window", lambda a: wait_window(a.pid, a.title, a.timeout)).add_argument(
+        "--title", required=True)
+    command = add("centre", lambda a: print(*centre(a.pid, a.role, a.name, a.timeout)))
+    command.add_argument("--role", choices=["button", "text"], required=True)
+    command.add_argument("--name", required=True)
+    add("wait-focus", lambda a: wait_focus(a.pid, a.name, a.timeout)).add_argument(
+        "--name", required=True)
+    add("focused-field", lambda a: print(focused_field(a.pid)))
+    command = add("wait-alert", lambda a: print(
+        *wait_alert(a.pid, a.title, a.text, a.button, a.timeout)[:2]))
+    command.add_argument("--title", required=True)
+    command.add_argument("--text", required=True)
+    command.add_argument("--button")
+    add("wait-no-alert", lambda a: wait_no_alert(a.pid, a.title, a.timeout)).add_argument(
+        "--title", required=True)
 
-    args = parser.parse_args()
+    def check_fields(args):
+        for name, value in expect_fields(args.pid, dict(pair.split("=", 1)
+                                                        for pair in args.pairs),
+                                         args.timeout).items():
+            print(f"  {name} = {value}")
+    add("expect-fields", check_fields).add_argument("pairs", nargs="+", metavar="NAME=TEXT")
+
+    args = parser.parse_args(argv)
     try:
         args.handler(args)
-    except CheckFailed as error:
+    except Failure as error:
         print(f"FAIL: {error}", file=sys.stderr)
         return 1
     return 0

@@ -2,24 +2,21 @@
 
 A text cursor is a dark column as tall as the text line, inside the field's border; no
 character a field holds has a stroke that tall (the digits and capitals of these faces are
-about half the field's height). The fields are read from the window's geometry data that
-the build writes (tests/e2e/window_geometry).
+about half the field's height). Where the fields are comes from the facts file.
 
-Usage: cursor_check.py PICTURE GEOMETRY X Y [--focused NAME]
-  PICTURE   a picture of the window, at 1x
-  GEOMETRY  the window's geometry data
-  X Y       where the client area's top-left corner is in the picture; the whole client
-            area must lie inside it
-  NAME      the field that has the focus, by its object name, symbol or caption: it may
-            show its cursor
-Prints each other field with a cursor and where (exit status 1), nothing when there is
-none (exit status 0); exit status 2 when the client area does not fit the picture.
+    shown = fields_with_cursor(facts, "window.png", client_x, client_y, focused="I0")
+
+As a command: python3 -m ringcore_driver.cursor PICTURE FACTS X Y [--focused NAME]
+prints each field other than NAME that shows a cursor (exit status 1), nothing when none
+does (exit status 0).
 """
 
 import argparse
-import csv
 import subprocess
 import sys
+
+from .facts import Facts
+from .proc import Failure
 
 # Darker than this (of 255) is ink: the cursor is drawn in the text's colour, black or blue.
 kInk = 128
@@ -36,13 +33,8 @@ def grey_picture(path):
                          capture_output=True, check=True).stdout
     magic, width, height, _, pixels = pgm.split(maxsplit=4)
     if magic != b"P5":
-        raise ValueError(f"convert gave no binary PGM for {path}")
+        raise Failure(f"convert gave no binary PGM for {path}")
     return int(width), int(height), pixels
-
-
-def controls(geometry):
-    with open(geometry, encoding="utf-8", newline="") as data:
-        return list(csv.DictReader(data, delimiter="\t"))
 
 
 def longest_ink_run(picture, x, top, bottom):
@@ -64,34 +56,43 @@ def cursor_column(picture, left, top, width, height):
     return None
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+def fields_with_cursor(facts, picture_path, client_x, client_y, focused=""):
+    """Each field but `focused` (its symbol, caption or object name; "" for none) that
+    shows a text cursor in the picture, as "SYMBOL (at x COLUMN of its WIDTH pixels)".
+    The client area starts at (client_x, client_y) in the picture and must lie inside it:
+    a picture of another size, or a client area put in the wrong place, fails."""
+    picture = grey_picture(picture_path)
+    client = facts.client_area
+    right, bottom = client_x + client.width, client_y + client.height
+    if client_x < 0 or client_y < 0 or right > picture[0] or bottom > picture[1]:
+        raise Failure(f"the client area at {client_x}, {client_y} does not lie inside the "
+                      f"picture of {picture[0]} x {picture[1]} pixels: {picture_path}")
+    found = []
+    for field in facts.fields:
+        if focused in (field.object_name, field.symbol, field.caption):
+            continue
+        rect = field.rect.moved(client_x, client_y)
+        column = cursor_column(picture, rect.x, rect.y, rect.width, rect.height)
+        if column is not None:
+            found.append(f"{field.symbol} (at x {column} of its {rect.width} pixels)")
+    return found
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(prog="python3 -m ringcore_driver.cursor",
+                                     description="Finds the fields that show a text cursor.")
     parser.add_argument("picture")
-    parser.add_argument("geometry")
+    parser.add_argument("facts")
     parser.add_argument("x", type=int)
     parser.add_argument("y", type=int)
     parser.add_argument("--focused", default="")
-    args = parser.parse_args()
-
-    picture = grey_picture(args.picture)
-    client, *others = controls(args.geometry)
-    # A picture of another size, or a client area put in the wrong place, shows here.
-    right, bottom = args.x + int(client["width"]), args.y + int(client["height"])
-    if args.x < 0 or args.y < 0 or right > picture[0] or bottom > picture[1]:
-        print(f"the client area at {args.x}, {args.y} does not lie inside the picture of "
-              f"{picture[0]} x {picture[1]} pixels", file=sys.stderr)
+    args = parser.parse_args(argv)
+    try:
+        found = fields_with_cursor(Facts(args.facts), args.picture, args.x, args.y,
+                                   args.focused)
+    except Failure as error:
+        print(error, file=sys.stderr)
         return 2
-    found = []
-    for field in others:
-        if field["symbol"] == "-" or args.focused in (field["objectName"], field["symbol"],
-                                                      field["caption"]):
-            continue
-        left, top = args.x + int(field["x"]), args.y + int(field["y"])
-        width, height = int(field["width"]), int(field["height"])
-        column = cursor_column(picture, left, top, width, height)
-        if column is not None:
-            found.append(f"{field['symbol']} (at x {column} of its {width} pixels)")
     if found:
         print(" ".join(found))
         return 1

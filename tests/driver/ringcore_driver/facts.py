@@ -55,6 +55,10 @@ class Facts:
                        for f in data["frames"]]
         self.picture = Control(data["picture"]["object_name"], _rect(data["picture"]["rect"]))
         self.tab_order = list(data["tab_order"])
+        # The button that prints the window.
+        self.print_button = self.control(data["print_button"])
+        # The field (symbol) that has the focus when the window opens.
+        self.first_focus = data["first_focus"]
         example = data["worked_example"]
         # (symbol, text) in the order a person types them; Enter after the last.
         self.inputs = [tuple(pair) for pair in example["inputs"]]

@@ -56,7 +56,15 @@ class Screen:
 
     def rect(self, window):
         """Where `window` is on the screen, in pixels."""
-        info = self._run("xwininfo", "-id", str(window), what=f"xwininfo -id {window}")
+        return self._rect_of("-id", str(window))
+
+    def root_rect(self):
+        """The whole screen."""
+        return self._rect_of("-root")
+
+    def _rect_of(self, *which):
+        window = " ".join(which)
+        info = self._run("xwininfo", *which, what=f"xwininfo {window}")
         values = {}
         for key, name in (("Absolute upper-left X", "x"), ("Absolute upper-left Y", "y"),
                           ("Width", "width"), ("Height", "height")):

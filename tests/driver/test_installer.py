@@ -26,6 +26,7 @@ import zipfile
 from dataclasses import dataclass
 
 import pytest
+from conftest import failed
 
 from ringcore_driver import cursor, ocr, wine
 from ringcore_driver.cups import Cups, require_cups
@@ -177,8 +178,7 @@ def machine(options, facts, artifacts, request):
 def failure_picture(request, artifacts):
     """A picture of the whole screen when a test fails, before the next one changes it."""
     yield
-    report = getattr(request.node, "report_call", None)
-    if report is not None and report.failed and "machine" in request.fixturenames:
+    if failed(request) and "machine" in request.fixturenames:
         machine = request.getfixturevalue("machine")
         try:
             machine.screen.shot(os.path.join(artifacts, f"{request.node.name}-screen.png"))

@@ -19,6 +19,7 @@ import time
 
 from .facts import Rect
 from .proc import Failure, tail, wait_for
+from .program import Program
 
 # The text of the one button of the program's message boxes, Qt's Chinese OK.
 OK_BUTTON = "确定"
@@ -162,11 +163,14 @@ class WindowsDesktop:
         return self.copied(lambda: self.screen.key("ctrl+c"))
 
 
-class WindowsProgram:
+class WindowsProgram(Program):
     """One run of the installed program, started from its Start-menu shortcut `shortcut`
-    (a .lnk file on the host); its output in `log`."""
+    (a .lnk file on the host); its output in `log`. Nothing under wine tells which field
+    has the focus (there is no accessibility bus): a field is clicked before keys go to it,
+    and a wait for the focus is one for the window's input focus."""
 
     def __init__(self, desktop, facts, shortcut, log):
+        super().__init__(facts)
         self.desktop = desktop
         self.screen = desktop.screen
         self.facts = facts
@@ -245,6 +249,9 @@ class WindowsProgram:
                 time.sleep(0.1)
         self.desktop.wait_focus(self.window, "the window, clicked into 3 times,")
 
+    def wait_focus(self, symbol, timeout=5):
+        self.desktop.wait_focus(self.window, "the window", timeout)
+
     def type_worked_example(self):
         """Types the worked example's inputs, each into its field, clicked first: nothing
         under wine tells which field has the focus (no accessibility bus), and the window
@@ -286,7 +293,8 @@ class WindowsProgram:
         the X side apart from where Windows says it is (which is where wine takes the
         clicks): it is placed by the X windows then. A frame that wine draws is one X
         window, laid out as Windows says."""
-        self.screen.move_pointer(1020, 10)
+        root = self.screen.root_rect()
+        self.screen.move_pointer(root.width - 1, root.height - 1)
         time.sleep(0.5)
         frame = self.screen.shot_window(self.frame, path)
         if self.frame_by == "wine":
@@ -320,6 +328,15 @@ class WindowsProgram:
         except Failure as error:
             raise Failure(f"{error}; the windows on the screen: "
                           f"{self.screen.visible_windows()}\n{tail(self.log, 5)}") from None
+
+    def warnings(self):
+        """Every line of the output, wine's own among them (WINEDEBUG=-all keeps it to its
+        errors)."""
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as file:
+                return [line.rstrip("\n") for line in file if line.strip()]
+        except OSError:
+            return []
 
     def stop(self):
         if self.service is not None and self.service.running():

@@ -46,8 +46,6 @@ TOOLS = {
 }
 # The files it needs besides, by their packages.
 FILES = {"/usr/share/i18n/locales/zh_CN": "locales", wine.LATIN_FONTS: "fonts-dejavu-core"}
-# The program's buttons, by their object names.
-PRINT_BUTTON, QUIT_BUTTON = "Command2", "Command3"
 # The folder of C:\Program Files that the upgrade installs into. A Latin name: wine resolves
 # a shortcut by the target path it holds in the ANSI code page, which for a Chinese name made
 # on the Chinese system is not that of the runs that follow.
@@ -436,7 +434,7 @@ def test_run_1_worked_example_advice_results_printout_and_close_box(machine, pro
         if facts.field(symbol).enabled:
             assert program.read(symbol) == text, f"the field {symbol}"
 
-    program.click(PRINT_BUTTON)
+    program.click(facts.print_button.object_name)
     pdf = machine.cups.wait_printout(60)
     machine.cups.check_printout(pdf)
     printed = ocr.PrintedWindow(pdf, facts, machine.work)
@@ -461,15 +459,15 @@ def test_run_3_printing_without_a_printer_warns_and_quit_ends(machine, program):
     program.start()
     enter_worked_example(machine, program)
     program.dismiss_advice()
-    program.click(PRINT_BUTTON)
+    program.click(facts.print_button.object_name)
     box = machine.desktop.wait_window(facts.print_failure_title, 20,
                                       f"the warning box {facts.print_failure_title!r}")
     machine.desktop.wait_focus(box, "the warning box")
     assert machine.desktop.box_text() == box_copy(facts.print_failure_title,
                                                   facts.no_printer_text)
     program.close_box(facts.print_failure_title)
-    program.click(QUIT_BUTTON)
-    assert program.wait_exit(10, f"{QUIT_BUTTON} was clicked") == 0
+    program.click(facts.exit_button.object_name)
+    assert program.wait_exit(10, f"{facts.exit_button.caption} was clicked") == 0
 
 
 def test_run_4_no_text_cursor_with_the_host_cjk_fonts(machine, program, options):

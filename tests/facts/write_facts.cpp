@@ -183,6 +183,7 @@ int main(int argc, char** argv) {
                                                   .translated(OriginOf(Container::Frame1)))}}},
       {"tab_order", TabOrder()},
       {"print_button", ringcore::ui::ObjectNameOf(ringcore::ui::kPrintButton)},
+      {"exit_button", ringcore::ui::ObjectNameOf(ringcore::ui::kExitButton)},
       {"first_focus", Utf8(EntryOf(ringcore::ui::kFirstFocus).symbol)},
       {"worked_example", example},
       {"print_failure", QJsonObject{{"title", Utf8(ringcore::ui::kPrintFailureTitle)},

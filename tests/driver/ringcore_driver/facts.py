@@ -57,6 +57,8 @@ class Facts:
         self.tab_order = list(data["tab_order"])
         # The button that prints the window.
         self.print_button = self.control(data["print_button"])
+        # The button that ends the program.
+        self.exit_button = self.control(data["exit_button"])
         # The field (symbol) that has the focus when the window opens.
         self.first_focus = data["first_focus"]
         example = data["worked_example"]

@@ -88,6 +88,22 @@ class WindowsDesktop:
             raise Failure(f"window_info.exe {title!r} ended with status {status}: {output}")
         return WindowInfo(output)
 
+    def exit_waiter(self, title, log):
+        """window_info.exe waiting for the program of the window titled `title` to end,
+        once it holds that program's process."""
+        waiter = self.prefix.start("window_info.exe --wait-exit", [self.window_info_exe,
+                                                                   "--wait-exit", title], log)
+
+        def holds_the_process():
+            with open(log, encoding="utf-8", errors="replace") as file:
+                if "waiting" in file.read().split():
+                    return True
+            waiter.check_running()
+            return False
+        wait_for(10, "window_info.exe to hold the program's process", holds_the_process,
+                 log=log)
+        return waiter
+
     def wait_info(self, title, seconds, what, ready=None):
         """Waits for what window_info.exe says of the window, until `ready` (a function of
         it that raises Failure, saying what it saw, while the window is not ready) passes."""
@@ -176,24 +192,29 @@ class WindowsProgram(Program):
         self.facts = facts
         self.shortcut = shortcut
         self.log = log
-        self.service = None
+        self.service = self.exit_waiter = None
 
     def start(self, seconds=60):
         """Starts the program and waits for its window: sets `window` (its X window),
         `info` (what Windows says of it), `client` (its client area on the screen),
         `frame` (the X window of its frame) and `frame_by` (who draws the frame)."""
-        # start /wait returns the exit status of the program the shortcut starts.
+        # As the Start menu opens a shortcut: the shell resolves it and starts its target.
         self.service = self.desktop.prefix.start(
-            "the program", ["start", "/wait", "/unix", self.shortcut], self.log)
+            "the program", ["start", "/unix", self.shortcut], self.log)
         title = self.facts.title
 
         def appeared():
-            self.service.check_running()
+            status = self.service.process.poll()
+            if status not in (None, 0):
+                raise Failure(f"start /unix ended with status {status}")
             return self.desktop.windows(title)
         self.window = wait_for(seconds, f"the window {title!r}", appeared, log=self.log)[0]
         self.info = self.desktop.wait_info(title, 10, "the window to be known to Windows")
         self.client = self.info.rect("client")
         self._find_frame()
+        # Wine's start /wait returns at once for a shortcut: the program's exit status comes
+        # from a waiter that holds its process.
+        self.exit_waiter = self.desktop.exit_waiter(title, self.log + ".exit")
         return self
 
     def _find_frame(self):
@@ -324,10 +345,15 @@ class WindowsProgram(Program):
     def wait_exit(self, seconds, what):
         """Waits for the program to end after `what` and returns its exit status."""
         try:
-            return self.service.wait(seconds, what)
+            self.exit_waiter.wait(seconds, what)
         except Failure as error:
-            raise Failure(f"{error}; the windows on the screen: "
+            raise Failure(f"the program did not end: {error}; the windows on the screen: "
                           f"{self.screen.visible_windows()}\n{tail(self.log, 5)}") from None
+        found = re.search(r"^exit (\d+)$", tail(self.exit_waiter.log), re.MULTILINE)
+        if found is None:
+            raise Failure(f"no exit status from window_info.exe --wait-exit:\n"
+                          f"{tail(self.exit_waiter.log)}")
+        return int(found.group(1))
 
     def warnings(self):
         """Every line of the output, wine's own among them (WINEDEBUG=-all keeps it to its
@@ -339,5 +365,6 @@ class WindowsProgram(Program):
             return []
 
     def stop(self):
-        if self.service is not None and self.service.running():
-            self.service.stop()
+        for service in (self.exit_waiter, self.service):
+            if service is not None and service.running():
+                service.stop()

@@ -6,6 +6,7 @@ program on (English, or Chinese from a locale the test makes), its registry and 
 import os
 import re
 import subprocess
+import tempfile
 
 from .proc import Failure, Service, run
 
@@ -126,14 +127,30 @@ class Prefix:
         return dict(self.env, LANG=CHINESE_LOCALE, LOCPATH=self.locpath)
 
     def run(self, argv, what=None, system="English", timeout=120):
-        return run(argv, what, env=self.system_env(system), timeout=timeout)
+        """Runs a command to its end and returns its output; fails with its output when it
+        fails."""
+        status, output = self._run(argv, system, timeout)
+        if status != 0:
+            raise Failure(f"{what or argv[0]} failed with status {status}:\n{output[-2000:]}")
+        return output
 
     def wine(self, *args, system="English", timeout=300):
         """Runs a Windows program to its end: (status, output)."""
-        result = subprocess.run(["wine", *args], capture_output=True, timeout=timeout,
-                                env=self.system_env(system))
-        output = (result.stdout + result.stderr).decode("utf-8", "replace")
-        return result.returncode, output
+        return self._run(["wine", *args], system, timeout)
+
+    def _run(self, argv, system, timeout):
+        # The output goes through a file, not a pipe: a wine command may start wine's
+        # background programs (services, the desktop window), which keep its output open
+        # until the wineserver ends; only the command itself is waited for.
+        with tempfile.TemporaryFile(dir=self.work) as output:
+            try:
+                status = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=output,
+                                        stderr=subprocess.STDOUT, timeout=timeout,
+                                        env=self.system_env(system)).returncode
+            except subprocess.TimeoutExpired:
+                raise Failure(f"{' '.join(argv)} did not end within {timeout} s") from None
+            output.seek(0)
+            return status, output.read().decode("utf-8", "replace").replace("\r", "")
 
     def start(self, name, args, log, system="English"):
         """Starts a Windows program in the background."""

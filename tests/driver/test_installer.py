@@ -134,10 +134,6 @@ class Machine:
             pytest.fail("the program is not installed: the install failed before")
         return self.installs[-1]
 
-    def program(self, run):
-        return WindowsProgram(self.desktop, self.facts, self.installed.shortcut,
-                              os.path.join(self.work, f"program-{run}.log"))
-
 
 @pytest.fixture(scope="module")
 def machine(options, facts, artifacts, request):
@@ -172,25 +168,33 @@ def machine(options, facts, artifacts, request):
         shutil.rmtree(work, ignore_errors=True)
 
 
-@pytest.fixture(autouse=True)
-def failure_picture(request, artifacts):
-    """A picture of the whole screen when a test fails, before the next one changes it."""
-    yield
-    if failed(request) and "machine" in request.fixturenames:
-        machine = request.getfixturevalue("machine")
+def keep_screen(machine, request, artifacts):
+    """A picture of the whole screen when a test failed, before its end changes it."""
+    if failed(request):
         try:
             machine.screen.shot(os.path.join(artifacts, f"{request.node.name}-screen.png"))
         except Failure:
             pass
 
 
+@pytest.fixture(autouse=True)
+def failure_picture(request, artifacts):
+    yield
+    if "machine" in request.fixturenames and "program" not in request.fixturenames:
+        keep_screen(request.getfixturevalue("machine"), request, artifacts)
+
+
 @pytest.fixture
-def program(machine, request):
+def program(machine, request, artifacts):
     """One run of the program, ended when the test ends."""
     run = WindowsProgram(machine.desktop, machine.facts, machine.installed.shortcut,
                          os.path.join(machine.work, f"{request.node.name}.log"))
     yield run
+    keep_screen(machine, request, artifacts)
     run.stop()
+    if failed(request):
+        # The program may still run, and every box it shows: the next test starts afresh.
+        machine.prefix.kill()
     machine.prefix.wait()
 
 

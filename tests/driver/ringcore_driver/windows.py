@@ -175,8 +175,9 @@ class WindowsDesktop:
         raise Failure(f"three copies left the clipboard as it was: {before!r}")
 
     def box_text(self):
-        """What the message box that has the focus copies with Ctrl+C."""
-        return self.copied(lambda: self.screen.key("ctrl+c"))
+        """What the message box that has the focus copies with Ctrl+C, without the line
+        break it ends with."""
+        return self.copied(lambda: self.screen.key("ctrl+c")).rstrip("\n")
 
 
 class WindowsProgram(Program):

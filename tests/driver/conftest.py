@@ -50,7 +50,7 @@ def pytest_sessionfinish(session, exitstatus):
     stats = reporter.stats
     if stats.get("skipped") and os.environ.get("RINGCORE_NO_SKIP") == "1":
         reporter.write_line("FAIL: tests were skipped, and RINGCORE_NO_SKIP=1 allows none "
-                            "(the reasons are above)", red=True)
+                            "(the summary below says why)", red=True)
         session.exitstatus = pytest.ExitCode.TESTS_FAILED
         return
     if stats.get("skipped") and not any(stats.get(key) for key in ("passed", "failed", "error")):

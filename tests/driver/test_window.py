@@ -28,11 +28,10 @@ X_TOOLS = {"Xvfb": "xvfb", "icewm": "icewm", **screen_module.TOOLS}
 
 @pytest.fixture(scope="session", autouse=True)
 def ready():
-    """Skips before any server starts when a tool is missing or it does not run as root."""
-    require_tools(*X_TOOLS, *session.TOOLS, *cups_module.TOOLS,
-                  package_of={**X_TOOLS, **session.TOOLS, **cups_module.TOOLS})
-    session.require_accessibility()
+    """Skips before any server starts when it does not run as root or a tool is missing."""
     cups_module.require_cups()
+    require_tools(*X_TOOLS, *session.TOOLS, package_of={**X_TOOLS, **session.TOOLS})
+    session.require_accessibility()
 
 
 @pytest.fixture

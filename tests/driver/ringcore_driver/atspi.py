@@ -27,10 +27,6 @@ import sys
 
 from .proc import Failure, wait_for
 
-# Kept for the callers that catch it by this name.
-CheckFailed = Failure
-
-
 def _pyatspi():
     # Imported on first use: it binds to the accessibility bus that the environment names
     # at that moment.

@@ -38,9 +38,10 @@ BLANK_MEAN_GREY = 0.99
 
 
 def require_cups():
-    """Skips the test when a tool is missing or it does not run as root."""
-    require_tools(*TOOLS, package_of=TOOLS)
+    """Skips the test when it does not run as root or a tool is missing (the backend is
+    executable by root only)."""
     require_root(ROOT_REASON)
+    require_tools(*TOOLS, package_of=TOOLS)
 
 
 class Cups:

@@ -44,6 +44,10 @@ class Program:
         """Waits for the focus in a field."""
         raise NotImplementedError
 
+    def focused(self):
+        """The symbol of the field that has the focus; "" when none has it."""
+        raise NotImplementedError
+
     def wait_advice(self, timeout=10):
         """Waits for the advice box of the worked example (the facts' title and text)
         with its one button."""
@@ -68,6 +72,10 @@ class Program:
 
     def warnings(self):
         """What the program warned of on its output: Qt's warnings, a crash."""
+        raise NotImplementedError
+
+    def output(self, lines=20):
+        """The last lines of the program's output, for a failure message."""
         raise NotImplementedError
 
     def stop(self):
@@ -134,6 +142,7 @@ class DesktopProgram(Program):
         self.env = env
         self.service = None
         self.window = self.frame = None
+        self._advice_button = None
 
     @property
     def pid(self):
@@ -172,7 +181,6 @@ class DesktopProgram(Program):
         atspi.wait_focus(self.pid, self.facts.caption_of(symbol), timeout)
 
     def focused(self):
-        """The symbol of the field that has the focus; "" when none has it."""
         caption = atspi.focused_field(self.pid)
         return self.facts.field(caption).symbol if caption else ""
 

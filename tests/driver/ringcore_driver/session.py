@@ -12,10 +12,11 @@ to one accessibility bus once and keeps it.
     bus.stop()
 """
 
+import importlib.util
 import os
 import signal
 
-from .proc import Failure, Service, alive, run, wait_for
+from .proc import Failure, Service, alive, require_tools, run, wait_for
 
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 # The commands and modules the accessibility bus needs, by their packages.
@@ -29,11 +30,7 @@ PYTHON_MODULES = {"pyatspi": "python3-pyatspi"}
 
 def require_accessibility():
     """Skips the test when the buses or Debian's pyatspi are missing."""
-    import importlib.util
-
     import pytest
-
-    from .proc import require_tools
 
     require_tools(*TOOLS, package_of=TOOLS)
     missing = [f"{module} ({package})" for module, package in PYTHON_MODULES.items()
@@ -99,11 +96,12 @@ class AccessibilityBus:
         return int(reply.split()[-1])
 
     def client_env(self, env=None):
-        """`env` (default: this process's) with this session bus in place of any other.
-        A client asks it for the accessibility bus, as on a desktop: Qt 6.4 given
-        AT_SPI_BUS_ADDRESS connects there but never joins."""
+        """`env` (default: this process's) with this session bus in place of any other,
+        and no DISPLAY: a client asks the session bus for the accessibility bus, as on a
+        desktop, not the X server of the desktop that runs the tests (Qt 6.4 given
+        AT_SPI_BUS_ADDRESS connects there but never joins)."""
         env = {key: value for key, value in (os.environ if env is None else env).items()
-               if key not in _FOREIGN or key == "DISPLAY"}
+               if key not in _FOREIGN}
         env["DBUS_SESSION_BUS_ADDRESS"] = self.address
         return env
 

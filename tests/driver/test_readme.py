@@ -1,0 +1,83 @@
+"""The README's worked example and Tab order against the facts file: what a reader is told
+the window shows is what the program's tables and engine give. No program runs.
+"""
+
+import os
+import re
+
+import pytest
+
+README = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md")
+
+
+@pytest.fixture(scope="module")
+def readme():
+    with open(README, encoding="utf-8") as file:
+        return file.read()
+
+
+def table(text, header):
+    """The rows of the Markdown table whose header row starts with the cells `header`,
+    each a list of its cells without the code marks."""
+    rows, found = [], False
+    for line in text.splitlines():
+        line = line.strip()
+        cells = [cell.strip().strip("`") for cell in line.strip("|").split("|")]
+        if not found:
+            found = line.startswith("|") and cells[:len(header)] == list(header)
+            continue
+        if not line.startswith("|"):
+            break
+        if not set(line) <= set("|-: "):
+            rows.append(cells)
+    if not found:
+        raise AssertionError(f"README.md has no table with the columns {header}")
+    return rows
+
+
+def test_results_table_is_the_worked_example(readme, facts):
+    rows = table(readme, ("Field", "Symbol", "Caption", "Result"))
+    assert sorted(row[1] for row in rows) == sorted(facts.results), \
+        "the table's fields are not those the worked example fills"
+    wrong = []
+    for object_name, symbol, caption, result, *_ in rows:
+        field = facts.field(symbol)
+        expected = (field.object_name, field.caption, facts.results[symbol])
+        if (object_name, caption, result) != expected:
+            wrong.append(f"{symbol}: README {(object_name, caption, result)}, facts {expected}")
+    assert wrong == []
+
+
+def test_tab_order_table_is_the_windows(readme, facts):
+    rows = table(readme, ("#", "Control", "Caption"))
+    assert [row[0] for row in rows] == [str(n) for n in range(1, len(facts.tab_order) + 1)]
+    captions = {control.caption for control in (*facts.fields, *facts.buttons)}
+    wrong = []
+    for (number, shown, caption, *_), name in zip(rows, facts.tab_order):
+        control = facts.control(name)
+        if control.is_field:
+            expected = (control.symbol + ("" if control.enabled else " (disabled)"),
+                        control.caption)
+            seen = (shown, caption)
+        elif control in facts.buttons:
+            expected, seen = control.caption, caption
+        else:
+            # The picture has no caption of its own: the row may name none of the others.
+            expected, seen = "no field's or button's caption", (
+                caption if caption in captions else "no field's or button's caption")
+        if seen != expected:
+            wrong.append(f"#{number} ({name}): README {seen!r}, facts {expected!r}")
+    assert wrong == []
+
+
+def test_worked_example_steps_are_the_facts(readme, facts):
+    typed = ", ".join(f"{symbol} {text}" for symbol, text in facts.inputs)
+    start = re.search(r"Start the program\. The focus is in \*\*(\w+)\*\*", readme)
+    told = {
+        f"the screenshot's caption names {typed}": f"worked example: {typed} and Enter" in readme,
+        f"the focus starts in {facts.first_focus}":
+            start is not None and start.group(1) == facts.first_focus,
+        f"the advice box's title {facts.advice_title}": f"**{facts.advice_title}**" in readme,
+        f"the advice box's text {facts.advice_text}": f"> {facts.advice_text}\n" in readme,
+    }
+    assert [what for what, found in told.items() if not found] == []

@@ -274,6 +274,9 @@ class WindowsProgram(Program):
     def wait_focus(self, symbol, timeout=5):
         self.desktop.wait_focus(self.window, "the window", timeout)
 
+    def focused(self):
+        raise NotImplementedError("nothing under wine tells which field has the focus")
+
     def type_worked_example(self):
         """Types the worked example's inputs, each into its field, clicked first: nothing
         under wine tells which field has the focus (no accessibility bus), and the window
@@ -364,6 +367,9 @@ class WindowsProgram(Program):
                 return [line.rstrip("\n") for line in file if line.strip()]
         except OSError:
             return []
+
+    def output(self, lines=20):
+        return tail(self.log, lines)
 
     def stop(self):
         for service in (self.exit_waiter, self.service):

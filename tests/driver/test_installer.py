@@ -11,8 +11,8 @@ four runs of the program from its Start-menu shortcut, and the uninstall.
         --window-info build-windows/window_info.exe \\
         --nsis-template packaging/windows/NSIS.template.in [--screenshot FILE]
 
-As root (the private CUPS queue's cups-pdf backend needs it). --screenshot keeps the picture
-of the window with the results, taken in the last run with the host's CJK fonts, so that a
+As root (the private CUPS queue's cups-pdf backend needs it). --screenshot (default
+$E2E_SCREENSHOT) keeps the picture of the window with the results, taken in the last run with the host's CJK fonts, so that a
 title bar that wine draws shows Chinese too. A failed test leaves a picture of the screen and
 the logs in --artifacts.
 """
@@ -100,7 +100,14 @@ class Machine:
         self.installer = os.path.abspath(options.installer)
         self.zip = os.path.abspath(options.zip)
         self.template = Template(options.nsis_template)
-        self.services = []
+        self.services, self.prefix, self.installs = [], None, []
+        try:
+            self._start(work, options)
+        except BaseException:
+            self.stop()
+            raise
+
+    def _start(self, work, options):
         self.x_server = self._service(XServer(work))
         self.screen = Screen(self.x_server.display)
         self._service(WindowManager(work, self.x_server.display, ICEWM_PREFERENCES))
@@ -113,20 +120,16 @@ class Machine:
                                       self.prefix.windows_path(options.window_info))
         self.before = self.prefix.snapshot()
         self.keys_before = self.prefix.subkeys(wine.UNINSTALL_KEY)
-        self.installs = []
 
     def _service(self, service):
         self.services.append(service)
         return service
 
     def stop(self):
-        self.prefix_kill()
+        if self.prefix is not None:
+            self.prefix.kill()
         for service in reversed(self.services):
             service.stop()
-
-    def prefix_kill(self):
-        if getattr(self, "prefix", None) is not None:
-            self.prefix.kill()
 
     @property
     def installed(self):

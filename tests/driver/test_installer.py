@@ -12,8 +12,8 @@ four runs of the program from its Start-menu shortcut, and the uninstall.
         --nsis-template packaging/windows/NSIS.template.in [--screenshot FILE]
 
 As root (the private CUPS queue's cups-pdf backend needs it). --screenshot (default
-$E2E_SCREENSHOT) keeps the picture of the window with the results, taken in the last run with the host's CJK fonts, so that a
-title bar that wine draws shows Chinese too. A failed test leaves a picture of the screen and
+$E2E_SCREENSHOT) keeps the picture of the window with the results, taken in the last run
+with the host's CJK fonts, so that a title bar that wine draws shows Chinese too. A failed test leaves a picture of the screen and
 the logs in --artifacts.
 """
 
@@ -282,10 +282,10 @@ def check_installed(machine, language):
     # sum of their sizes and that plus a KiB for each.
     sizes = [os.path.getsize(os.path.join(top, name))
              for top, _, files in os.walk(folder) for name in files]
-    size = values.get("EstimatedSize")
-    assert isinstance(size, int) and sum(sizes) // 1024 <= size <= sum(sizes) // 1024 + len(sizes), (
+    size, kib = values.get("EstimatedSize"), sum(sizes) // 1024
+    assert isinstance(size, int) and kib <= size <= kib + len(sizes), (
         f"the uninstall entry's EstimatedSize is {size!r} KiB, the {len(sizes)} installed "
-        f"files hold {sum(sizes) // 1024} KiB")
+        f"files hold {kib} KiB")
 
     compare_with_zip(machine.zip, folder)
     return Install(folder, key, display_name, uninstaller, programs[0], program_lnk[0], new,

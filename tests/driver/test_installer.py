@@ -13,8 +13,8 @@ four runs of the program from its Start-menu shortcut, and the uninstall.
 
 As root (the private CUPS queue's cups-pdf backend needs it). --screenshot (default
 $E2E_SCREENSHOT) keeps the picture of the window with the results, taken in the last run
-with the host's CJK fonts, so that a title bar that wine draws shows Chinese too. A failed test leaves a picture of the screen and
-the logs in --artifacts.
+with the host's CJK fonts, so that a title bar that wine draws shows Chinese too. A failed
+test leaves a picture of the screen and the logs in --artifacts.
 """
 
 import os

@@ -3,7 +3,7 @@
 # stack protector, fortified C library calls, stack-clash protection, control-flow protection
 # (x86), PIE, read-only relocations and immediate binding. On Windows (MinGW-w64) the stack
 # protector and fortified calls, both from MinGW-w64's libssp, and ASLR with high entropy and
-# DEP, which tests/windows/pe_flags.sh checks on every shipped file.
+# DEP, which tests/driver/test_pe_flags.py checks on every shipped file.
 #
 # None of these changes a floating-point result: they add checks around stack frames, calls
 # and buffer sizes, and leave -ffp-contract=off (ringcore_exact_arithmetic) as it is.

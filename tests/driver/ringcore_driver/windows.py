@@ -187,12 +187,10 @@ class WindowsProgram(Program):
     and a wait for the focus is one for the window's input focus."""
 
     def __init__(self, desktop, facts, shortcut, log):
-        super().__init__(facts)
+        super().__init__(facts, log)
         self.desktop = desktop
         self.screen = desktop.screen
-        self.facts = facts
         self.shortcut = shortcut
-        self.log = log
         self.service = self.exit_waiter = None
 
     def start(self, seconds=60):
@@ -358,18 +356,6 @@ class WindowsProgram(Program):
             raise Failure(f"no exit status from window_info.exe --wait-exit:\n"
                           f"{tail(self.exit_waiter.log)}")
         return int(found.group(1))
-
-    def warnings(self):
-        """Every line of the output, wine's own among them (WINEDEBUG=-all keeps it to its
-        errors)."""
-        try:
-            with open(self.log, encoding="utf-8", errors="replace") as file:
-                return [line.rstrip("\n") for line in file if line.strip()]
-        except OSError:
-            return []
-
-    def output(self, lines=20):
-        return tail(self.log, lines)
 
     def stop(self):
         for service in (self.exit_waiter, self.service):

@@ -441,7 +441,7 @@ def test_run_1_worked_example_advice_results_printout_and_close_box(machine, pro
         if facts.field(symbol).enabled:
             assert program.read(symbol) == text, f"the field {symbol}"
 
-    program.click(facts.button["print"].object_name)
+    program.click(facts.button['print'].object_name)
     pdf = machine.cups.wait_printout(60)
     machine.cups.check_printout(pdf)
     printed = ocr.PrintedWindow(pdf, facts, machine.work)
@@ -466,15 +466,15 @@ def test_run_3_printing_without_a_printer_warns_and_quit_ends(machine, program):
     program.start()
     enter_worked_example(machine, program)
     program.dismiss_advice()
-    program.click(facts.button["print"].object_name)
+    program.click(facts.button['print'].object_name)
     box = machine.desktop.wait_window(facts.print_failure_title, 20,
                                       f"the warning box {facts.print_failure_title!r}")
     machine.desktop.wait_focus(box, "the warning box")
     assert machine.desktop.box_text() == box_copy(facts.print_failure_title,
                                                   facts.no_printer_text)
     program.close_box(facts.print_failure_title)
-    program.click(facts.button["end"].object_name)
-    assert program.wait_exit(10, f"{facts.button["end"].caption} was clicked") == 0
+    program.click(facts.button['end'].object_name)
+    assert program.wait_exit(10, f"{facts.button['end'].caption} was clicked") == 0
 
 
 def test_run_4_no_text_cursor_with_the_host_cjk_fonts(machine, program, options):

@@ -2,9 +2,9 @@
 # builds its packages (dpkg-buildflags with DEB_BUILD_MAINT_OPTIONS=hardening=+all): a strong
 # stack protector, fortified C library calls, stack-clash protection, control-flow protection
 # (x86), PIE, read-only relocations and immediate binding. On Windows (MinGW-w64) the stack
-# protector from MinGW-w64's libssp, and ASLR with high entropy and DEP, which the pe_flags test
-# checks on every installed file; _FORTIFY_SOURCE is set there too, but the program calls no
-# function that MinGW-w64 checks (docs/hardening.md).
+# protector from MinGW-w64's libssp, and ASLR with high entropy and DEP, which
+# tests/driver/test_pe_flags.py checks on every installed file; _FORTIFY_SOURCE is set there
+# too, but the program calls no function that MinGW-w64 checks (docs/hardening.md).
 #
 # None of these changes a floating-point result: they add checks around stack frames, calls
 # and buffer sizes, and leave -ffp-contract=off (ringcore_exact_arithmetic) as it is.

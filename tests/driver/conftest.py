@@ -4,7 +4,9 @@ test (tests/driver/DriverSuite.cmake); by hand:
     /usr/bin/python3 -m pytest tests/driver/test_window.py --facts build/tests/facts/facts.json \
         --program build/app/cn.zanmiro.RingCore
 
-A run whose every test was skipped exits with 77, which ctest reports as skipped.
+A run whose every test was skipped exits with 77, which ctest reports as skipped; with
+RINGCORE_NO_SKIP=1 in the environment (as tests/windows/run sets it) a run with any skipped
+test fails instead.
 """
 
 import os
@@ -37,6 +39,9 @@ def pytest_addoption(parser):
     group.addoption("--screenshot", default=os.environ.get("E2E_SCREENSHOT") or None,
                     help="keep the picture of the window with the results here "
                          "(default: $E2E_SCREENSHOT)")
+    group.addoption("--objdump", help="the objdump of the Windows build's target")
+    group.addoption("--window-info", help="window_info.exe of the Windows build (tests/windows)")
+    group.addoption("--nsis-template", help="the installer's NSIS template, for its own texts")
 
 
 def pytest_configure(config):
@@ -55,6 +60,11 @@ def pytest_sessionfinish(session, exitstatus):
     if reporter is None or exitstatus != 0:
         return
     stats = reporter.stats
+    if stats.get("skipped") and os.environ.get("RINGCORE_NO_SKIP") == "1":
+        reporter.write_line("FAIL: tests were skipped, and RINGCORE_NO_SKIP=1 allows none "
+                            "(the summary below says why)", red=True)
+        session.exitstatus = pytest.ExitCode.TESTS_FAILED
+        return
     if stats.get("skipped") and not any(stats.get(key) for key in ("passed", "failed", "error")):
         session.exitstatus = SKIPPED
 

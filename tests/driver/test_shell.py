@@ -57,3 +57,15 @@ def test_functions_are_snake_case(script):
     with open(os.path.join(ROOT, script), encoding="utf-8") as file:
         names = re.findall(r"^\s*(?:function\s+)?([A-Za-z_][A-Za-z0-9_]*)\s*\(\)", file.read(), re.M)
     assert [n for n in names if not re.fullmatch(r"[a-z_][a-z0-9_]*", n)] == []
+
+
+# The one way a script cleans up and ends on a signal: a function of its own on EXIT (which
+# bash runs on HUP, INT and TERM too), and the shell's own status for INT and TERM.
+TRAPS = (r"trap [a-z_]+ EXIT", r"trap 'exit 130' INT", r"trap 'exit 143' TERM")
+
+
+@pytest.mark.parametrize("script", SCRIPTS)
+def test_traps_follow_the_one_convention(script):
+    with open(os.path.join(ROOT, script), encoding="utf-8") as file:
+        traps = re.findall(r"^\s*(trap .*?)\s*$", file.read(), re.M)
+    assert [t for t in traps if not any(re.fullmatch(p, t) for p in TRAPS)] == []

@@ -1,7 +1,8 @@
 # The tests of a cross build for Windows. GoogleTest is built for Windows from Debian's source
-# (package googletest) as part of this build. Every test program runs under wine through
-# wine-run, with a wine prefix and an X server of its own under the build directory, and with
-# the folders of Qt and the MinGW-w64 runtime on wine's DLL path.
+# (package googletest) as part of this build. Every test program runs under wine through the
+# driver's wine_run (tests/driver/ringcore_driver/wine_run.py), with a wine prefix and an X
+# server of its own under the build directory, and with the folders of Qt and the MinGW-w64
+# runtime on wine's DLL path.
 set(RINGCORE_GTEST_SOURCE_DIR /usr/src/googletest
     CACHE PATH "GoogleTest's source, built for the Windows tests")
 set(BUILD_GMOCK OFF)
@@ -9,7 +10,8 @@ set(INSTALL_GTEST OFF)
 add_subdirectory(${RINGCORE_GTEST_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/googletest
                  EXCLUDE_FROM_ALL)
 
-set(wine_run ${CMAKE_CURRENT_LIST_DIR}/wine-run --state ${CMAKE_BINARY_DIR}/wine)
+set(wine_run ${CMAKE_COMMAND} -E env PYTHONPATH=${RINGCORE_DRIVER_DIR}
+    ${RINGCORE_TEST_PYTHON} -B -m ringcore_driver.wine_run --state ${CMAKE_BINARY_DIR}/wine)
 foreach(dir IN LISTS RINGCORE_WINDOWS_DLL_DIRS)
   list(APPEND wine_run --dll-dir ${dir})
 endforeach()
@@ -37,14 +39,30 @@ Translations=Z:${RINGCORE_QT_TRANSLATIONS_DIR}
 endif()
 
 if(RINGCORE_BUILD_APP)
+  # What Windows says of a window (its frame, its close box, a message box's texts), for the
+  # installer's end-to-end test: a tool of the test, neither installed nor shipped.
+  enable_language(C)
+  add_executable(window_info ${CMAKE_CURRENT_LIST_DIR}/window_info.c)
+  target_compile_options(window_info PRIVATE -municode)
+  target_link_options(window_info PRIVATE -municode)
+  target_link_libraries(window_info PRIVATE ringcore_warnings)
+
   # The installed folder's PE files, read on the host: no wine needed.
-  add_test(NAME pe_flags
-           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/pe_flags.sh ${CMAKE_BINARY_DIR} ${CMAKE_OBJDUMP}
-                   $<TARGET_FILE_NAME:ringcore>)
-  set_tests_properties(pe_flags PROPERTIES TIMEOUT 120)
+  ringcore_add_driver_suite(pe_flags SUITE test_pe_flags.py LABELS windows TIMEOUT 120
+    ARGS --build-dir ${CMAKE_BINARY_DIR} --objdump ${CMAKE_OBJDUMP}
+         --program $<TARGET_FILE:ringcore>)
+
+  # The installer and the installed program in a fresh wine prefix (as root: the private
+  # CUPS queue's cups-pdf backend needs it). It needs the packages of `cpack --preset
+  # windows`, as tests/windows/run makes them; the other tests do not wait for it.
+  set(package ${RINGCORE_WINDOWS_PACKAGES_DIR}/${RINGCORE_WINDOWS_PACKAGE_FILE_NAME})
+  ringcore_add_driver_suite(installer SUITE test_installer.py LABELS windows installer
+    TIMEOUT 1200
+    ARGS --installer ${package}.exe --zip ${package}.zip
+         --window-info $<TARGET_FILE:window_info>
+         --nsis-template ${PROJECT_SOURCE_DIR}/packaging/windows/NSIS.template.in)
 
   # The deployment of the Windows folder in a French locale, and broken on purpose.
-  include(${PROJECT_SOURCE_DIR}/tests/driver/DriverSuite.cmake)
-  ringcore_add_driver_suite(deploy SUITE test_deploy.py TIMEOUT 300
+  ringcore_add_driver_suite(deploy SUITE test_deploy.py LABELS windows TIMEOUT 300
                             ARGS --build-dir ${CMAKE_BINARY_DIR})
 endif()

@@ -5,7 +5,11 @@
  * draws it (for a tool window).
  *
  * Usage: window_info.exe TITLE
- * Prints, one line each (pixels, screen coordinates):
+ *        window_info.exe --wait-exit TITLE
+ * The second form waits for the program that owns the window to end: it prints "waiting"
+ * once it holds the program's process, and "exit STATUS" when that has ended (under wine,
+ * start /wait does not wait for the program that a shortcut starts).
+ * The first prints, one line each (pixels, screen coordinates):
  *   window X Y WIDTH HEIGHT
  *   client X Y WIDTH HEIGHT
  *   style NAME...      (caption sysmenu thickframe minimizebox maximizebox toolwindow appwindow)
@@ -14,8 +18,11 @@
  *   closebox X Y       (the centre of the close box; no line without one)
  *   control CLASS TEXT (each child window with a text, in their order, UTF-8, each line
  *                       break as \n: what a message box says, and its buttons)
- * Exit status 0, 1 when no window has that title, 2 on wrong usage. */
+ * Exit status 0, 1 when no window has that title, 2 on wrong usage, 3 when the window does not
+ * answer within a second (its thread busy, as while it is being made): ask again. */
 #include <stdio.h>
+#include <stdlib.h>
+#include <wchar.h>
 #include <windows.h>
 
 /* One "control" line: a child window's class and text. */
@@ -40,18 +47,50 @@ static BOOL CALLBACK PrintControl(HWND control, LPARAM unused) {
   return TRUE;
 }
 
+/* Where the window says a point is; exits with status 3 when it does not answer. */
 static LRESULT HitTest(HWND window, LONG x, LONG y) {
-  return SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y));
+  DWORD_PTR result = HTNOWHERE;
+  if (SendMessageTimeoutW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 1000,
+                          &result) == 0) {
+    fputs("window_info.exe: the window does not answer\n", stderr);
+    exit(3);
+  }
+  return (LRESULT)result;
+}
+
+/* The second form: the exit status of the window's program. */
+static int WaitExit(HWND window) {
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(window, &process_id);
+  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);
+  if (process == NULL) {
+    fprintf(stderr, "window_info.exe: cannot open the process %lu\n", process_id);
+    return 1;
+  }
+  puts("waiting");
+  fflush(stdout);
+  DWORD status = 0;
+  if (WaitForSingleObject(process, INFINITE) != WAIT_OBJECT_0 ||
+      !GetExitCodeProcess(process, &status)) {
+    fputs("window_info.exe: cannot wait for the process\n", stderr);
+    return 1;
+  }
+  printf("exit %lu\n", status);
+  return 0;
 }
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) {
-    fputs("usage: window_info.exe TITLE\n", stderr);
+  const BOOL wait_exit = argc == 3 && wcscmp(argv[1], L"--wait-exit") == 0;
+  if (argc != 2 && !wait_exit) {
+    fputs("usage: window_info.exe [--wait-exit] TITLE\n", stderr);
     return 2;
   }
-  HWND window = FindWindowW(NULL, argv[1]);
+  HWND window = FindWindowW(NULL, argv[argc - 1]);
   if (window == NULL) {
     return 1;
+  }
+  if (wait_exit) {
+    return WaitExit(window);
   }
   RECT outer, client;
   POINT origin = {0, 0};

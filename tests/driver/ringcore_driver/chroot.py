@@ -27,7 +27,7 @@ import tempfile
 import time
 
 from . import debian
-from .proc import Failure, run, tail
+from .proc import Failure, run, run_logged, tail
 
 SUITE = "trixie"
 # What the tests run inside besides the package: an X server, keys, the session and
@@ -115,13 +115,7 @@ class CachedChroot:
                     f'--customize-hook=chroot "$1" apt-get purge -y -q {package}',
                     '--customize-hook=rm -f "$1"/tmp/package.deb',
                     SUITE, os.path.join(scratch, "root"), mirror]
-            with open(log, "wb") as out:
-                try:
-                    status = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=out,
-                                            stderr=subprocess.STDOUT, close_fds=True,
-                                            timeout=MAKE_TIMEOUT).returncode
-                except subprocess.TimeoutExpired:
-                    status = f"timeout after {MAKE_TIMEOUT} s"
+            status = run_logged(argv, log, MAKE_TIMEOUT)
             if status != 0:
                 raise Failure(f"mmdebstrap could not make the {SUITE} chroot ({status}):\n"
                               f"--- the last lines of {log}:\n{tail(log, 30)}")
@@ -151,13 +145,7 @@ class CachedChroot:
                    "--kill-child", "--net", "--",
                    sys.executable, "-m", "ringcore_driver.chroot", "enter",
                    self.root, work, files, artifacts, "--", *argv]
-        with open(log, "ab") as out:
-            try:
-                status = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=out,
-                                        stderr=subprocess.STDOUT, env=env,
-                                        timeout=timeout).returncode
-            except subprocess.TimeoutExpired:
-                status = f"timeout after {timeout} s"
+        status = run_logged(command, log, timeout, env=env)
         if status != 0:
             raise Failure(f"in the {SUITE} chroot, {' '.join(argv[:3])}... failed ({status})\n"
                           f"--- the last lines of {log}:\n{tail(log, 60)}")

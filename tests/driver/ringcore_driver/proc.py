@@ -110,6 +110,18 @@ def run(argv, what=None, env=None, timeout=120, cwd=None, input=None):
     return result.stdout
 
 
+def run_logged(argv, log, timeout, env=None):
+    """Runs a command to its end with its output appended to `log`, given no descriptor but
+    0, 1 and 2; returns its exit status, or "timeout after N s"."""
+    with open(log, "ab") as out:
+        try:
+            return subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=out,
+                                  stderr=subprocess.STDOUT, env=env, close_fds=True,
+                                  timeout=timeout).returncode
+        except subprocess.TimeoutExpired:
+            return f"timeout after {timeout} s"
+
+
 def missing_tools(*tools):
     """Those of the commands (names or absolute paths) that are not installed."""
     return [tool for tool in tools

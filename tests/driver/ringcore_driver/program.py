@@ -16,8 +16,10 @@ from .proc import Failure, Service, tail, wait_for
 class Program:
     """The methods an adapter implements, and the steps built on them."""
 
-    def __init__(self, facts):
+    def __init__(self, facts, log):
         self.facts = facts
+        # Where the program's output goes.
+        self.log = log
 
     def start(self):
         """Starts the program and waits for its window, ready for keys."""
@@ -71,12 +73,17 @@ class Program:
         raise NotImplementedError
 
     def warnings(self):
-        """What the program warned of on its output: Qt's warnings, a crash."""
-        raise NotImplementedError
+        """What the program warned of on its output: a clean run writes nothing, so every
+        line is a warning (Qt's, the desktop's, wine's errors) or a crash."""
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as file:
+                return [line.rstrip("\n") for line in file if line.strip()]
+        except OSError:
+            return []
 
     def output(self, lines=20):
         """The last lines of the program's output, for a failure message."""
-        raise NotImplementedError
+        return tail(self.log, lines)
 
     def stop(self):
         """Ends the program whatever its state, at the end of a test."""
@@ -123,11 +130,10 @@ class DesktopProgram(Program):
     scheduler). Its output goes to work/NAME.log; HOME and XDG_RUNTIME_DIR are its own."""
 
     def __init__(self, command, facts, work, screen, bus, cups=None, name="program"):
-        super().__init__(facts)
+        super().__init__(facts, os.path.join(work, f"{name}.log"))
         self.command = list(command)
         self.screen = screen
         self.name = name
-        self.log = os.path.join(work, f"{name}.log")
         home = os.path.join(work, f"{name}-home")
         runtime = os.path.join(work, f"{name}-runtime")
         for folder in (home, runtime):
@@ -212,18 +218,6 @@ class DesktopProgram(Program):
         except Failure as error:
             raise Failure(f"{error}; the windows on the screen: "
                           f"{self.screen.visible_windows()}") from None
-
-    def warnings(self):
-        # A clean run writes nothing: every line is a warning of Qt's, the desktop's or a
-        # crash.
-        try:
-            with open(self.log, encoding="utf-8", errors="replace") as file:
-                return [line.rstrip("\n") for line in file if line.strip()]
-        except OSError:
-            return []
-
-    def output(self, lines=20):
-        return tail(self.log, lines)
 
     def stop(self):
         if self.service is not None:

@@ -1,0 +1,504 @@
+"""The Windows program's NSIS installer in a fresh wine prefix that sees no CJK font of the
+host, and the program it installs driven there as a person would. The tests run in the order
+of this file and share the prefix: the install, the installer's question when the program
+is there already (English and Chinese), the upgrade into another folder on a Chinese system,
+four runs of the program from its Start-menu shortcut, and the uninstall.
+
+    /usr/bin/python3 -m pytest tests/driver/test_installer.py \\
+        --facts build-windows/tests/facts/facts.json \\
+        --installer build-windows/packages/zanmiro-ringcore-1.0.0-win64.exe \\
+        --zip build-windows/packages/zanmiro-ringcore-1.0.0-win64.zip \\
+        --window-info build-windows/window_info.exe \\
+        --nsis-template packaging/windows/NSIS.template.in [--screenshot FILE]
+
+As root (the private CUPS queue's cups-pdf backend needs it). --screenshot (default
+$E2E_SCREENSHOT) keeps the picture of the window with the results, taken in the last run
+with the host's CJK fonts, so that a title bar that wine draws shows Chinese too. A failed
+test leaves a picture of the screen and the logs in --artifacts.
+"""
+
+import os
+import re
+import shutil
+import struct
+import tempfile
+import zipfile
+from dataclasses import dataclass
+
+import pytest
+from conftest import failed
+
+from ringcore_driver import cursor, ocr, wine
+from ringcore_driver.cups import Cups, require_cups
+from ringcore_driver.proc import Failure, require_tools
+from ringcore_driver.screen import Screen
+from ringcore_driver.windows import WindowsDesktop, WindowsProgram, box_copy
+from ringcore_driver.xserver import ICEWM_PREFERENCES, WindowManager, XServer
+
+pytestmark = pytest.mark.root
+
+TOOLS = {
+    "wine": "wine", "wineboot": "wine", "wineserver": "wine", "Xvfb": "xvfb",
+    "icewm": "icewm", "xdotool": "xdotool", "xprop": "x11-utils", "xwininfo": "x11-utils",
+    "wmctrl": "wmctrl", "xclip": "xclip", "import": "imagemagick", "convert": "imagemagick",
+    "pdftoppm": "poppler-utils", "tesseract": "tesseract-ocr", "fc-list": "fontconfig",
+    "localedef": "libc-bin",
+}
+# The files it needs besides, by their packages.
+FILES = {"/usr/share/i18n/locales/zh_CN": "locales", wine.LATIN_FONTS: "fonts-dejavu-core"}
+# The folder of C:\Program Files that the upgrade installs into. A Latin name: wine resolves
+# a shortcut by the target path it holds in the ANSI code page, which for a Chinese name made
+# on the Chinese system is not that of the runs that follow.
+OTHER_FOLDER = "RingCore"
+# What of the installer's question comes from no file of this build: its title, NSIS's
+# caption of its language file ("^Name Setup"), and the buttons of MB_YESNOCANCEL, which
+# Windows labels. The text itself is the template's (AlreadyInstalled).
+QUESTION = {
+    "English": ("ENGLISH", "{} Setup", ["&Yes", "&No", "Cancel"]),
+    "Chinese": ("SIMPCHINESE", "{} 安装", ["是(&Y)", "否(&N)", "取消"]),
+}
+START_MENU = re.compile(r"^[fd] (ProgramData|users/[^/]+/AppData/Roaming)/Microsoft/Windows/"
+                        r"Start Menu/Programs/")
+
+
+# The installer's own texts, from its NSIS template.
+
+def nsis_string(text):
+    """An NSIS string's value: $\\n, $\\r, $\\t, $\\" and $$ are its escapes."""
+    return re.sub(r'\$(\\[nrt"]|\$)', lambda m: {"\\n": "\n", "\\r": "\r", "\\t": "\t",
+                                                  '\\"': '"', "$": "$"}[m.group(1)], text)
+
+
+class Template:
+    def __init__(self, path):
+        with open(path, encoding="utf-8") as file:
+            # A line that ends in a backslash goes on in the next.
+            self.text = re.sub(r"\\\n\s*", "", file.read())
+
+    def lang_string(self, name, language, package_name):
+        found = re.search(rf'^\s*LangString {name} \$\{{LANG_{language}\}}\s+"([^"]*)"',
+                          self.text, re.MULTILINE)
+        if found is None:
+            raise Failure(f"the NSIS template has no LangString {name} for {language}")
+        value = nsis_string(found.group(1)).replace("@CPACK_NSIS_PACKAGE_NAME@", package_name)
+        if "@" in value:
+            raise Failure(f"LangString {name} holds a variable the test does not know: {value}")
+        return value
+
+    def define(self, name):
+        found = re.search(rf'^\s*!define {name} "([^"]*)"', self.text, re.MULTILINE)
+        if found is None:
+            raise Failure(f"the NSIS template defines no {name}")
+        return found.group(1)
+
+
+# The machine: X server, window manager, CUPS and the wine prefix, shared by the tests.
+
+class Machine:
+    def __init__(self, options, facts, work):
+        self.options, self.facts, self.work = options, facts, work
+        self.installer = os.path.abspath(options.installer)
+        self.zip = os.path.abspath(options.zip)
+        self.template = Template(options.nsis_template)
+        self.services, self.prefix, self.installs = [], None, []
+        try:
+            self._start(work, options)
+        except BaseException:
+            self.stop()
+            raise
+
+    def _start(self, work, options):
+        self.x_server = self._service(XServer(work))
+        self.screen = Screen(self.x_server.display)
+        self._service(WindowManager(work, self.x_server.display, ICEWM_PREFERENCES))
+        self.cups = self._service(Cups(work))
+        self.cups.add_pdf_queue()
+        fonts = wine.latin_font_config(work)
+        self.prefix = wine.Prefix(work, self.x_server.display, fonts, wine.make_locale(work))
+        self.prefix.env = self.cups.client_env(self.prefix.env)
+        self.desktop = WindowsDesktop(self.prefix, self.screen,
+                                      self.prefix.windows_path(options.window_info))
+        self.before = self.prefix.snapshot()
+        self.keys_before = self.prefix.subkeys(wine.UNINSTALL_KEY)
+
+    def _service(self, service):
+        self.services.append(service)
+        return service
+
+    def stop(self):
+        if self.prefix is not None:
+            self.prefix.kill()
+        for service in reversed(self.services):
+            service.stop()
+
+    @property
+    def installed(self):
+        if not self.installs:
+            pytest.fail("the program is not installed: the install failed before")
+        return self.installs[-1]
+
+
+@pytest.fixture(scope="module")
+def machine(options, facts, artifacts, request):
+    require_tools(*TOOLS, package_of=TOOLS)
+    require_tools(*ocr.TOOLS, package_of=ocr.TOOLS)
+    require_cups()
+    missing = [f"{path} ({package})" for path, package in FILES.items()
+               if not os.path.exists(path)] + ocr.missing_languages()
+    if missing:
+        pytest.skip(f"missing {', '.join(missing)} (.ci/install-deps names the packages)")
+    for option in ("installer", "zip", "window_info", "nsis_template"):
+        path = getattr(options, option)
+        if not path or not os.path.isfile(path):
+            pytest.fail(f"--{option.replace('_', '-')}: no file {path!r} (the installer and "
+                        "the zip are made by `cpack --preset windows`)")
+    work = tempfile.mkdtemp(prefix="ringcore-installer.")
+    # The filters and backends of the scheduler run as another user and read from here.
+    os.chmod(work, 0o755)
+    machine = None
+    try:
+        machine = Machine(options, facts, work)
+        yield machine
+    finally:
+        if machine is not None:
+            machine.stop()
+        if request.session.testsfailed:
+            logs = os.path.join(artifacts, "installer-logs")
+            shutil.rmtree(logs, ignore_errors=True)
+            shutil.copytree(work, logs, ignore=shutil.ignore_patterns("prefix", "locale",
+                                                                      "home", "*-cache"),
+                            symlinks=True, ignore_dangling_symlinks=True)
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def keep_screen(machine, request, artifacts):
+    """A picture of the whole screen when a test failed, before its end changes it."""
+    if failed(request):
+        try:
+            machine.screen.shot(os.path.join(artifacts, f"{request.node.name}-screen.png"))
+        except Failure:
+            pass
+
+
+@pytest.fixture(autouse=True)
+def failure_picture(request, artifacts):
+    yield
+    if "machine" in request.fixturenames and "program" not in request.fixturenames:
+        keep_screen(request.getfixturevalue("machine"), request, artifacts)
+
+
+@pytest.fixture
+def program(machine, request, artifacts):
+    """One run of the program, ended when the test ends."""
+    run = WindowsProgram(machine.desktop, machine.facts, machine.installed.shortcut,
+                         os.path.join(machine.work, f"{request.node.name}.log"))
+    yield run
+    keep_screen(machine, request, artifacts)
+    run.stop()
+    if failed(request):
+        # The program may still run, and every box it shows: the next test starts afresh.
+        machine.prefix.kill()
+    machine.prefix.wait()
+
+
+# What an install leaves.
+
+@dataclass
+class Install:
+    folder: str
+    key: str
+    display_name: str
+    uninstaller: str
+    program: str
+    shortcut: str
+    new: set
+    size_kib: int
+
+
+def shortcut_names(lnk, name, folder):
+    """The shortcut's target path ends in `name` (a .lnk holds the path in the ANSI code page
+    and, from Windows 2000 on, in UTF-16 as well), and it starts in `folder`, the Windows path
+    of the install, which it holds in UTF-16. Case is folded byte by byte on both sides: the
+    bytes of a Chinese character in UTF-16 may be those of ASCII letters."""
+    with open(lnk, "rb") as file:
+        data = file.read().lower()
+    named = ((name.encode() + b"\0").lower() in data
+             or (name.encode("utf-16-le") + b"\0\0").lower() in data)
+    return named and folder.encode("utf-16-le").lower() in data
+
+
+def check_installed(machine, language):
+    """What is on C: and in the registry now, against the snapshot before the first
+    install: one folder of Program Files, one uninstall entry with the install's size, one
+    Start-menu folder with the program's shortcut and the uninstaller's in the installer's
+    language, and every file of the zip."""
+    prefix, drive_c = machine.prefix, machine.prefix.drive_c
+    new = machine.prefix.snapshot() - machine.before
+    assert new, "the installer wrote no file"
+
+    # Everything lands in one folder of the 64-bit Program Files, but the shortcuts.
+    tops = {"/".join(entry[2:].split("/")[:2]) for entry in new if not START_MENU.match(entry)}
+    assert len(tops) == 1 and next(iter(tops)).startswith("Program Files/"), (
+        f"the installer wrote outside one folder of C:\\Program Files: {sorted(tops)}")
+    folder = os.path.join(drive_c, tops.pop())
+
+    keys = prefix.subkeys(wine.UNINSTALL_KEY) - machine.keys_before
+    assert len(keys) == 1, f"expected one new uninstall entry in {wine.UNINSTALL_KEY}: {keys}"
+    key = keys.pop()
+    values = prefix.values(key)
+    display_name = values.get("DisplayName")
+    assert display_name, f"the uninstall entry {key} has no DisplayName: {values}"
+    uninstall_string = values.get("UninstallString", "")
+    uninstaller = prefix.unix_path(uninstall_string.replace('"', ""))
+    assert uninstaller.startswith(folder + "/") and os.path.isfile(uninstaller), (
+        f"the uninstall entry names {uninstall_string!r}, not a file in {folder}")
+
+    programs = [os.path.join(folder, name) for name in os.listdir(folder)
+                if name.lower().endswith(".exe") and os.path.isfile(os.path.join(folder, name))
+                and not os.path.samefile(os.path.join(folder, name), uninstaller)]
+    assert len(programs) == 1, f"expected one program in {folder}, found: {programs}"
+
+    # Two shortcuts in one folder: the program's, and the uninstaller's in the installer's
+    # language.
+    shortcuts = sorted(os.path.join(drive_c, entry[2:]) for entry in new
+                       if START_MENU.match(entry) and entry.startswith("f ")
+                       and entry.lower().endswith(".lnk"))
+    assert len(shortcuts) == 2 and len({os.path.dirname(s) for s in shortcuts}) == 1, (
+        f"expected two shortcuts in one Start-menu folder, found: {shortcuts}")
+    folder_w = prefix.windows_path(folder)
+    program_lnk = [s for s in shortcuts
+                   if shortcut_names(s, os.path.basename(programs[0]), folder_w)]
+    uninstall_lnk = [s for s in shortcuts
+                     if shortcut_names(s, os.path.basename(uninstaller), folder_w)]
+    assert program_lnk, (f"no Start-menu shortcut starts {os.path.basename(programs[0])} in "
+                         f"{folder_w}: {shortcuts}")
+    language_name = QUESTION[language][0]
+    want = machine.template.define(f"UNINSTALL_SHORTCUT_{language_name}") + ".lnk"
+    assert [os.path.basename(s) for s in uninstall_lnk] == [want], (
+        f"the uninstaller's Start-menu shortcut, in {language}: expected {want!r}, found "
+        f"{[os.path.basename(s) for s in shortcuts]}")
+
+    # In KiB, as makensis counts the installed files (each rounded up to a KiB): between the
+    # sum of their sizes and that plus a KiB for each.
+    sizes = [os.path.getsize(os.path.join(top, name))
+             for top, _, files in os.walk(folder) for name in files]
+    size, kib = values.get("EstimatedSize"), sum(sizes) // 1024
+    assert isinstance(size, int) and kib <= size <= kib + len(sizes), (
+        f"the uninstall entry's EstimatedSize is {size!r} KiB, the {len(sizes)} installed "
+        f"files hold {kib} KiB")
+
+    compare_with_zip(machine.zip, folder)
+    return Install(folder, key, display_name, uninstaller, programs[0], program_lnk[0], new,
+                   size)
+
+
+def pe_content(data):
+    """A file's content without a PE file's time stamp and checksum: CPack strips the copy of
+    each package apart, and strip stamps a PE file with the time it wrote it."""
+    if data[:2] != b"MZ" or len(data) < 64:
+        return data
+    pe = struct.unpack_from("<I", data, 60)[0]
+    if data[pe:pe + 4] != b"PE\0\0":
+        return data
+    data = bytearray(data)
+    data[pe + 8:pe + 12] = bytes(4)  # TimeDateStamp
+    data[pe + 88:pe + 92] = bytes(4)  # CheckSum
+    return bytes(data)
+
+
+def compare_with_zip(archive, folder):
+    """Every file of the zip (one top folder) is installed with the same content."""
+    bad = []
+    with zipfile.ZipFile(archive) as z:
+        files = [info for info in z.infolist() if not info.is_dir()]
+        for info in files:
+            relative = info.filename.split("/", 1)[-1]
+            path = os.path.join(folder, relative)
+            if not os.path.isfile(path):
+                bad.append(f"missing {relative}")
+                continue
+            with open(path, "rb") as file:
+                if pe_content(file.read()) != pe_content(z.read(info)):
+                    bad.append(f"differs {relative} ({os.path.getsize(path)} bytes installed, "
+                               f"{info.file_size} in the zip)")
+    assert files, f"the zip {archive} holds no file"
+    assert not bad, f"the installed files differ from the zip {archive}: {bad[:10]}"
+
+
+# The tests, in the order they run.
+
+def test_silent_install_writes_one_folder_one_entry_and_the_shortcuts(machine):
+    status, output = machine.prefix.wine(machine.installer, "/S")
+    machine.prefix.wait()
+    assert status == 0, f"the installer ended with status {status}: {output[-2000:]}"
+    machine.installs.append(check_installed(machine, "English"))
+
+
+@pytest.mark.parametrize("language", ["English", "Chinese"])
+def test_installer_asks_about_the_installed_program_and_escape_changes_nothing(machine,
+                                                                              language):
+    """Started again with the program installed, the installer asks in a box whether to
+    remove that first; Escape, its Cancel, ends the installer with nothing changed."""
+    name = machine.installed.display_name
+    lang, title_format, buttons = QUESTION[language]
+    title = title_format.format(name)
+    text = machine.template.lang_string("AlreadyInstalled", lang, name)
+    before = machine.prefix.snapshot()
+    log = os.path.join(machine.work, f"question-{language}.log")
+    installer = machine.prefix.start("the installer", [machine.installer], log, system=language)
+    try:
+        expected = ([text.replace("\n", "\\n")], buttons)
+
+        def says_the_question(info):
+            said = (info.controls("Static"), info.controls("Button"))
+            if said != expected:
+                raise Failure(f"it reads {said}")
+        # A box that is still being made may have no text yet: the check waits for it.
+        machine.desktop.wait_info(title, 30, f"the installer's question in {language}, "
+                                  f"{expected}", ready=says_the_question)
+        box = machine.desktop.wait_window(title, 10, "the question's X window")
+        machine.desktop.wait_focus(box, "the question")
+        machine.screen.key("Escape")
+        installer.wait(10, "Escape in its question")
+    finally:
+        installer.stop()
+    machine.prefix.wait()
+    after = machine.prefix.snapshot()
+    assert after == before, (f"Escape in the question changed C:: gone "
+                             f"{sorted(before - after)[:10]}, new {sorted(after - before)[:10]}")
+
+
+def test_upgrade_on_a_chinese_system_into_another_folder_leaves_nothing_of_the_old(machine):
+    """The old folder goes entirely, the uninstall entry is the one it was and names the new
+    folder, the Start menu holds one set of shortcuts, in Chinese."""
+    old = machine.installed
+    # NSIS takes /D= unquoted and last on its command line, as cmd passes it on; wine would
+    # quote an argument with a space.
+    setup = os.path.join(machine.work, "setup.exe")
+    shutil.copyfile(machine.installer, setup)
+    target = f"C:\\Program Files\\{OTHER_FOLDER}"
+    status, output = machine.prefix.wine(
+        "cmd", "/c", f"{machine.prefix.windows_path(setup)} /S /D={target}", system="Chinese")
+    machine.prefix.wait()
+    assert status == 0, f"the installer into {target} ended with status {status}: {output}"
+    assert not os.path.exists(old.folder), (
+        f"the upgrade into {target} left in the old folder: {os.listdir(old.folder)[:10]}")
+    new = check_installed(machine, "Chinese")
+    machine.installs.append(new)
+    assert new.folder == os.path.join(machine.prefix.drive_c, "Program Files", OTHER_FOLDER)
+    assert new.key == old.key, f"the upgrade's uninstall entry is {new.key}, not {old.key}"
+
+
+def check_window(machine, run):
+    """The frame as Windows knows it: a fixed dialog frame with a title and a close box only,
+    no task-bar button (the window is owned or a tool window), and the client area of the
+    facts. On the X side: of fixed size, kept out of the task bar, and where the window
+    manager draws the frame, with a close box only."""
+    client = machine.facts.client_area
+    assert (run.client.width, run.client.height) == (client.width, client.height)
+    styles = run.info.styles
+    assert {"caption", "sysmenu"} <= styles, f"the window's style: {styles}"
+    assert not {"thickframe", "minimizebox", "maximizebox"} & styles, (
+        f"the window's style: {styles}")
+    assert not run.info.flag("taskbar"), (
+        f"the window has a task-bar button: style {styles}, owned {run.info.values('owned')}")
+    assert run.info.close_box, "the window has no close box"
+    x_rect = machine.screen.rect(run.window)
+    size = (x_rect.width, x_rect.height)
+    assert machine.screen.size_hints(run.window) == (size, size), (
+        f"the window is not of fixed size {size}: {machine.screen.size_hints(run.window)}")
+    state = machine.screen.property(run.window, "_NET_WM_STATE")
+    assert "_NET_WM_STATE_SKIP_TASKBAR" in state, f"the window is in the task bar: {state}"
+    if run.frame_by != "wine":
+        machine.screen.check_title_buttons(run.frame)
+
+
+def check_no_cursor(machine, run, path):
+    """A picture of the window in its frame, taken once the advice box has closed, in which
+    no field shows a text cursor: the worked example leaves the focus on its button."""
+    client = run.screenshot(path)
+    shown = cursor.fields_with_cursor(machine.facts, path, client.x, client.y)
+    assert not shown, f"fields without the focus show a text cursor: {shown}: {path}"
+
+
+def enter_worked_example(machine, run):
+    run.type_worked_example()
+    run.wait_advice()
+
+
+def test_run_1_worked_example_advice_results_printout_and_close_box(machine, program,
+                                                                   artifacts):
+    facts = machine.facts
+    program.start()
+    check_window(machine, program)
+    enter_worked_example(machine, program)
+    # Qt's message box on Windows copies its title, text and buttons with Ctrl+C.
+    assert machine.desktop.box_text() == box_copy(facts.advice_title, facts.advice_text)
+    program.dismiss_advice()
+    check_no_cursor(machine, program, os.path.join(machine.work, "window-1.png"))
+    # The disabled fields are read from the printout only.
+    for symbol, text in facts.results.items():
+        if facts.field(symbol).enabled:
+            assert program.read(symbol) == text, f"the field {symbol}"
+
+    program.click(facts.button['print'].object_name)
+    pdf = machine.cups.wait_printout(60)
+    machine.cups.check_printout(pdf)
+    printed = ocr.PrintedWindow(pdf, facts, machine.work)
+    misread = printed.misread_buttons() + printed.misread_results()
+    if misread:
+        shutil.copyfile(pdf, os.path.join(artifacts, "installer-printout.pdf"))
+    assert not misread, f"the printout reads {misread}"
+
+    program.close()
+    assert program.wait_exit(10, "its close box was clicked") == 0
+
+
+def test_run_2_close_request_of_the_window_manager_ends_the_program(program):
+    program.start()
+    program.close_request()
+    assert program.wait_exit(10, "the window manager asked it to close") == 0
+
+
+def test_run_3_printing_without_a_printer_warns_and_quit_ends(machine, program):
+    facts = machine.facts
+    machine.cups.lp("lpadmin", "-x", "PDF")
+    program.start()
+    enter_worked_example(machine, program)
+    program.dismiss_advice()
+    program.click(facts.button['print'].object_name)
+    box = machine.desktop.wait_window(facts.print_failure_title, 20,
+                                      f"the warning box {facts.print_failure_title!r}")
+    machine.desktop.wait_focus(box, "the warning box")
+    assert machine.desktop.box_text() == box_copy(facts.print_failure_title,
+                                                  facts.no_printer_text)
+    program.close_box(facts.print_failure_title)
+    program.click(facts.button['end'].object_name)
+    assert program.wait_exit(10, f"{facts.button['end'].caption} was clicked") == 0
+
+
+def test_run_4_no_text_cursor_with_the_host_cjk_fonts(machine, program, options):
+    """The last run: the prefix keeps the fonts it once saw in its font cache."""
+    if not wine.host_has_face(wine.CAPTION_FACE):
+        pytest.skip(f"missing the font {wine.CAPTION_FACE} (fonts-noto-cjk)")
+    machine.prefix.see_host_fonts()
+    program.start()
+    enter_worked_example(machine, program)
+    program.dismiss_advice()
+    path = options.screenshot or os.path.join(machine.work, "window-4.png")
+    check_no_cursor(machine, program, path)
+    program.close()
+    assert program.wait_exit(10, "its close box was clicked") == 0
+
+
+def test_uninstall_leaves_nothing(machine):
+    install = machine.installed
+    status, output = machine.prefix.wine(install.uninstaller, "/S")
+    # The uninstaller runs a copy of itself from the temporary folder and returns at once.
+    machine.prefix.wait()
+    assert status == 0, f"the uninstaller ended with status {status}: {output}"
+    installed = set().union(*(i.new for i in machine.installs))
+    left = sorted(installed & machine.prefix.snapshot())
+    assert not left, f"the uninstaller left: {left[:10]}"
+    assert install.key not in machine.prefix.subkeys(wine.UNINSTALL_KEY), (
+        f"the uninstall entry {install.key} is left")

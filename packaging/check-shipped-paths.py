@@ -23,7 +23,8 @@ def shipped(dist):
         with tarfile.open(fileobj=io.BytesIO(data)) as archive:
             for member in archive:
                 if member.isfile():
-                    yield f"{os.path.basename(deb)}:{member.name}", archive.extractfile(member).read()
+                    content = archive.extractfile(member).read()
+                    yield f"{os.path.basename(deb)}:{member.name}", content
     for package in sorted(glob.glob(os.path.join(dist, "*.zip"))):
         with zipfile.ZipFile(package) as archive:
             for name in archive.namelist():

@@ -29,7 +29,8 @@ def entries(tree):
 def main(tree, top, epoch, output):
     epoch = int(epoch)
     with open(output, "wb") as raw, \
-            gzip.GzipFile(filename="", mode="wb", compresslevel=9, fileobj=raw, mtime=0) as zipped, \
+            gzip.GzipFile(filename="", mode="wb", compresslevel=9, fileobj=raw,
+                          mtime=0) as zipped, \
             tarfile.open(fileobj=zipped, mode="w", format=tarfile.PAX_FORMAT) as archive:
         def add(info, full=None):
             info.mtime = epoch

@@ -88,7 +88,7 @@
     </message>
     <message>
         <source>最小匝长(mm)</source>
-        <translation>LMIN turn (mm)</translation>
+        <translation>LMIN turn(mm)</translation>
     </message>
     <message>
         <source>总铁损（W）</source>
@@ -168,8 +168,8 @@
   环形变压器铁芯参数计算程序
   输入尺寸与电气参数，按回车键逐项计算</source>
         <translation>  Welcome to %1 software
-  Ring core parameters for toroidal transformers
-  Type the sizes and ratings; Enter computes step by step</translation>
+  Ring cores of toroidal transformers
+  Type sizes and ratings, then Enter</translation>
     </message>
     <message>
         <source>程序图标</source>

@@ -212,6 +212,8 @@ QJsonObject Texts(const ringcore::EngineMessage& advised) {
       {"buttons", buttons},
       {"advice", AdviceOf(advised)},
       {"print_failure", PrintFailure()},
+      {"version", ringcore::texts::VersionLine()},
+      {"description", ringcore::texts::CommandLineDescription()},
   };
 }
 

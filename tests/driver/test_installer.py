@@ -6,8 +6,8 @@ four runs of the program from its Start-menu shortcut, and the uninstall.
 
     /usr/bin/python3 -m pytest tests/driver/test_installer.py \\
         --facts build-windows/tests/facts/facts.json \\
-        --installer build-windows/packages/zanmiro-ringcore-1.0.0-win64.exe \\
-        --zip build-windows/packages/zanmiro-ringcore-1.0.0-win64.zip \\
+        --installer build-windows/packages/zanmiro-ringcore-1.1.0-win64.exe \\
+        --zip build-windows/packages/zanmiro-ringcore-1.1.0-win64.zip \\
         --window-info build-windows/window_info.exe \\
         --nsis-template packaging/windows/NSIS.template.in [--screenshot FILE]
 

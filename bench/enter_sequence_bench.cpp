@@ -7,7 +7,6 @@
 
 #include "bench_support.h"
 #include "box_auto_closer.h"
-#include "calc/advice_message.h"
 #include "calc/winding.h"
 #include "started_window.h"
 #include "ui/advice_box.h"
@@ -79,7 +78,8 @@ void BM_AdviceBoxOpenClose(benchmark::State& state) {
   FieldSet& fields = bench.w.Fields();
   QPushButton* calculate = bench.w.Button(ringcore::Button::Calculate);
   ringcore::ui::AdviceBox advice(&bench.w.Window());
-  const std::u16string prompt = ringcore::AdvicePrompt("5.892");  // the worked example's
+  const ringcore::EngineMessage adviceMessage{ringcore::MessageId::CoreMaterialAdvice,
+                                              "5.892"};  // the worked example's
   for (auto _ : state) {
     if (!bench.PrepareEnter(state)) {
       break;
@@ -87,7 +87,7 @@ void BM_AdviceBoxOpenClose(benchmark::State& state) {
     calculate->setFocus(Qt::OtherFocusReason);
     fields.SetText(FieldRef::N1, u"");
     ringcore::ComputePrimaryTurns(fields);
-    TimeIteration(state, [&] { advice.ShowInformation(prompt, ringcore::kAdviceTitle); });
+    TimeIteration(state, [&] { advice.Show(adviceMessage); });
   }
   if (bench.closer.Closed() != static_cast<int>(state.iterations())) {
     state.SkipWithError("the advice box was not closed each time");

@@ -2,16 +2,16 @@
 #include <QWidget>
 
 #include "first_paint_quit.h"
+#include "texts/texts.h"
 #include "ui/application.h"
 #include "ui/window_geometry.h"
-#include "ui/window_texts.h"
 
 // The least a Qt Widgets program does to show the window's title in Chinese: the same
 // application set-up and window size, one label, ending after the first frame.
 int main(int argc, char* argv[]) {
   ringcore::ui::Application app(argc, argv);
 
-  const QString title = QString::fromUtf8(ringcore::ui::kTitle);
+  const QString title = ringcore::texts::WindowTitle();
   QWidget window;
   window.setWindowTitle(title);
   window.setFixedSize(ringcore::ui::ToPixels(ringcore::ui::kClientArea).size());

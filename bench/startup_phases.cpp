@@ -17,7 +17,7 @@ int main(int argc, char* argv[]) {
   clock.start();
   QApplication app(argc, argv);
   const qint64 application = clock.nsecsElapsed();
-  ringcore::ui::SetUpApplication(app);
+  ringcore::ui::SetUpApplication();
   const qint64 setUp = clock.nsecsElapsed();
   ringcore::ui::Program program;
   const qint64 window = clock.nsecsElapsed();

@@ -1,19 +1,25 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace ringcore {
 
-// The advice message of the core-loss assessment: its title, and its prompt made of a
-// fixed lead, the largest unit core loss in W/kg written with three decimals, and a
-// fixed tail.
-inline constexpr std::u16string_view kAdviceTitle = u"环形铁芯材质判断";
-inline constexpr std::u16string_view kAdviceLead =
-    u"在当前的初级空载电流指标情形下您需要选取铁损小于";
-inline constexpr std::u16string_view kAdviceTail = u"W/Kg 的铁芯材料";
+// The messages the engine reports. It words none of them: the window turns each into text
+// in the chosen language (texts/), so the engine stays free of any language.
+enum class MessageId : std::uint8_t {
+  // The core-loss assessment's advice: choose a core material whose unit core loss is
+  // below the figure (W/kg).
+  CoreMaterialAdvice,
+};
 
-// The prompt around `number`, an ASCII text such as "5.892".
-std::u16string AdvicePrompt(std::string_view number);
+struct EngineMessage {
+  MessageId id;
+  // The message's number as the system writes it, ASCII: for the advice, the largest
+  // allowed unit core loss in W/kg with three decimals, such as "5.892".
+  std::string figure;
+
+  friend bool operator==(const EngineMessage&, const EngineMessage&) = default;
+};
 
 }  // namespace ringcore

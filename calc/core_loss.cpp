@@ -39,8 +39,7 @@ void ShowAdvice(const FieldSet& fields, MessageSink& messages) {
   if (!std::isfinite(perKilogram)) {
     return;
   }
-  messages.ShowInformation(AdvicePrompt(FormatFixed(perKilogram, Pattern::Thousandths)),
-                           kAdviceTitle);
+  messages.Show({MessageId::CoreMaterialAdvice, FormatFixed(perKilogram, Pattern::Thousandths)});
 }
 
 }  // namespace

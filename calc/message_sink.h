@@ -1,16 +1,16 @@
 #pragma once
 
-#include <string_view>
+#include "calc/advice_message.h"
 
 namespace ringcore {
 
-// Where the advice message goes: a modal information box (icon, OK only) in the window,
-// a recorder in the tests. ShowInformation returns when the box has been closed; the
-// calling sequence goes on only then.
+// Where the engine's messages go: a modal information box (icon, OK only) in the window,
+// a recorder in the tests. Show returns when the box has been closed; the calling
+// sequence goes on only then.
 class MessageSink {
  public:
   virtual ~MessageSink() = default;
-  virtual void ShowInformation(std::u16string_view prompt, std::u16string_view title) = 0;
+  virtual void Show(const EngineMessage& message) = 0;
 };
 
 }  // namespace ringcore

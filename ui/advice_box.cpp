@@ -1,20 +1,14 @@
 #include "ui/advice_box.h"
 
 #include <QMessageBox>
-#include <QStringView>
+
+#include "texts/texts.h"
 
 namespace ringcore::ui {
-namespace {
 
-QString ToQString(std::u16string_view text) {
-  return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
-}
-
-}  // namespace
-
-void AdviceBox::ShowInformation(std::u16string_view prompt, std::u16string_view title) {
-  QMessageBox box(QMessageBox::Information, ToQString(title), ToQString(prompt), QMessageBox::Ok,
-                  m_owner);
+void AdviceBox::Show(const EngineMessage& message) {
+  QMessageBox box(QMessageBox::Information, texts::MessageTitle(message),
+                  texts::MessageText(message), QMessageBox::Ok, m_owner);
   box.setObjectName("AdviceBox");
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();

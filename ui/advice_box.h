@@ -6,12 +6,13 @@ class QWidget;
 
 namespace ringcore::ui {
 
-// The advice message as a modal information box (OK only) over the window.
+// The engine's messages as modal information boxes (OK only) over the window, worded in
+// the current language.
 class AdviceBox : public MessageSink {
  public:
   explicit AdviceBox(QWidget* owner) : m_owner(owner) {}
 
-  void ShowInformation(std::u16string_view prompt, std::u16string_view title) override;
+  void Show(const EngineMessage& message) override;
 
  private:
   QWidget* m_owner;

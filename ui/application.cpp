@@ -2,10 +2,8 @@
 
 #include <QFont>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QPixmap>
-#include <QTranslator>
+#include <QtDebug>
 
 #include "assets/app_icon.h"
 #include "assets/fonts.h"
@@ -21,11 +19,12 @@ constexpr int kFontPixelSize = 12;
 
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
-  SetUpApplication(*this);
+Application::Application(int& argc, char** argv, texts::Language language)
+    : QApplication(argc, argv) {
+  SetUpApplication(language);
 }
 
-void SetUpApplication(QApplication& app) {
+void SetUpApplication(texts::Language language) {
   // The shipped face first, so that the window looks alike on every system; what a user
   // types beyond its characters comes from the installed faces that follow (Debian's,
   // then Windows'), and from the system's own fallback after them.
@@ -37,12 +36,9 @@ void SetUpApplication(QApplication& app) {
   font.setPixelSize(kFontPixelSize);
   QApplication::setFont(font);
 
-  const QLocale chinese(QLocale::Chinese, QLocale::China);
-  QLocale::setDefault(chinese);
-  auto* translator = new QTranslator(&app);
-  if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QCoreApplication::installTranslator(translator);
+  // The catalogues are resources of the program: only a broken build lacks one.
+  if (!texts::UseLanguage(language)) {
+    qWarning("the catalogue %s is missing", qPrintable(texts::CatalogueOf(language)));
   }
 
   // Loaded as a pixmap, the icon is decoded once: QPixmap keeps what it loads from a file

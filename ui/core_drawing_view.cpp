@@ -4,6 +4,7 @@
 #include <QStyleOptionFocusRect>
 
 #include "assets/core_drawing.h"
+#include "texts/texts.h"
 
 namespace ringcore::ui {
 
@@ -11,9 +12,8 @@ CoreDrawingView::CoreDrawingView(QWidget* parent) : QFrame(parent) {
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setLineWidth(2);
   setFocusPolicy(Qt::StrongFocus);
-  setAccessibleName(QStringLiteral("铁芯尺寸示意图"));
-  setAccessibleDescription(
-      QStringLiteral("环形铁芯的正视图和侧面剖视图，标注外径OD、内径ID和高度HT"));
+  setAccessibleName(texts::DrawingName());
+  setAccessibleDescription(texts::DrawingDescription());
 }
 
 void CoreDrawingView::paintEvent(QPaintEvent* event) {

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "model/field_map.h"
+#include "ui/field_presentation.h"
 
 namespace ringcore::ui {
 
@@ -18,8 +18,8 @@ class FieldEdit : public QLineEdit {
  public:
   explicit FieldEdit(QWidget* parent);
 
-  // The field map's colours and alignment. The colours hold in every colour group, so
-  // that the disabled VT and IT stay blue and readable.
+  // The field's colours and alignment (field_presentation.h). The colours hold in every colour
+  // group, so that the disabled VT and IT stay blue and readable.
   void SetPresentation(const Presentation& presentation);
 
   // When set, the click that gives this field the focus leaves the selection that the

@@ -15,14 +15,15 @@
 #include "assets/fonts.h"
 #include "calc/winding.h"
 #include "model/field_map.h"
+#include "texts/texts.h"
 #include "ui/close_request_filter.h"
 #include "ui/core_drawing_view.h"
 #include "ui/field_binding.h"
 #include "ui/field_edit.h"
+#include "ui/field_presentation.h"
 #include "ui/focused_cursor_style.h"
 #include "ui/key_protocol.h"
 #include "ui/object_names.h"
-#include "ui/window_texts.h"
 
 namespace ringcore::ui {
 
@@ -37,7 +38,7 @@ Form1::Form1(FieldSet& fields, WindowPrinter printer, MessageSink* messages, QWi
       m_advice(this),
       m_messages(messages != nullptr ? *messages : m_advice) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QString::fromUtf8(kTitle));
+  setWindowTitle(texts::WindowTitle());
   setFixedSize(ToPixels(kClientArea).size());
   CreateControls();
   SetUpTabOrder();
@@ -61,7 +62,7 @@ Form1::~Form1() = default;
 void Form1::CreateControls() {
   m_containers[static_cast<int>(Container::Window)] = this;
   for (std::size_t i = 0; i < kFrames.size(); ++i) {
-    auto* frame = new QGroupBox(QString::fromUtf8(kFrames[i].caption), this);
+    auto* frame = new QGroupBox(texts::FrameCaption(i), this);
     frame->setObjectName(QString::fromUtf8(kFrames[i].objectName));
     frame->setGeometry(ToPixels(kFrames[i].rect));
     m_containers[i + 1] = frame;
@@ -73,9 +74,9 @@ void Form1::CreateControls() {
   image->setGeometry(ToPixels(kImage1));
   image->setPixmap(QPixmap(QString::fromLatin1(assets::kAppIconResource)));
   image->setScaledContents(true);
-  image->setAccessibleName(QStringLiteral("程序图标"));
+  image->setAccessibleName(texts::IconName());
 
-  auto* banner = new QLabel(QString::fromUtf8(kBanner), this);
+  auto* banner = new QLabel(texts::Banner(), this);
   banner->setObjectName(QStringLiteral("Label2"));
   banner->setGeometry(ToPixels(kLabel2));
   banner->setWordWrap(true);
@@ -93,7 +94,8 @@ void Form1::CreateControls() {
   for (const FieldPlacement& placement : kFieldPlacements) {
     const FieldEntry& entry = EntryOf(placement.field);
     QWidget* container = m_containers[static_cast<int>(placement.container)];
-    auto* label = new QLabel(QString::fromUtf8(entry.caption), container);
+    const QString caption = texts::Caption(placement.field);
+    auto* label = new QLabel(caption, container);
     label->setObjectName(LabelObjectName(entry.label));
     label->setGeometry(ToPixels(placement.label));
 
@@ -101,8 +103,8 @@ void Form1::CreateControls() {
     edit->setObjectName(ObjectNameOf(placement.field));
     edit->setGeometry(ToPixels(placement.edit));
     edit->setEnabled(entry.enabled);
-    edit->setAccessibleName(QString::fromUtf8(entry.caption));
-    edit->SetPresentation(entry.presentation);
+    edit->setAccessibleName(caption);
+    edit->SetPresentation(PresentationOf(placement.field));
     m_edits[IndexOf(placement.field)] = edit;
   }
   // Created after the fields, so that it is destroyed after them.
@@ -118,7 +120,7 @@ void Form1::CreateControls() {
   m_picture->setGeometry(ToPixels(kPicture1));
 
   for (const ButtonPlacement& placement : kButtons) {
-    auto* button = new QPushButton(QString::fromUtf8(placement.caption), frame1);
+    auto* button = new QPushButton(texts::ButtonCaption(placement.button), frame1);
     button->setObjectName(ObjectNameOf(placement.button));
     button->setGeometry(ToPixels(placement.rect));
     // A focused button takes Return and Enter, as it takes Space. In a window that is no
@@ -156,8 +158,8 @@ QPushButton* Form1::ButtonOf(Button button) const {
 void Form1::PrintWindow() {
   QString whyNot;
   if (!m_printer.Print(*this, whyNot)) {
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kPrintFailureTitle),
-                    QString::fromUtf8(kPrintFailureLead) + whyNot, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Warning, texts::PrintFailureTitle(),
+                    texts::PrintFailureText(whyNot), QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("PrintFailureBox"));
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

@@ -40,14 +40,14 @@ enum class FocusControl : std::uint8_t { Picture1 };
 // A control that Tab visits.
 using TabStop = std::variant<FieldRef, Button, FocusControl>;
 
+// The frames' and buttons' captions are the catalogue's (texts/texts.h), as the fields' are.
 struct FramePlacement {
   std::string_view objectName;
-  std::string_view caption;  // UTF-8
   TwipRect rect;
 };
 
 // A shown field: its text field and the label with its caption, both in one container.
-// The label's element and caption are the field map's.
+// The label's element is the field map's.
 struct FieldPlacement {
   FieldRef field;
   Container container;
@@ -57,13 +57,12 @@ struct FieldPlacement {
 
 struct ButtonPlacement {
   Button button;
-  std::string_view caption;  // UTF-8
-  TwipRect rect;             // in Frame1
+  TwipRect rect;  // in Frame1
 };
 
 inline constexpr std::array<FramePlacement, 2> kFrames = {{
-    {"Frame1", "请输入基本参数", {360, 1560, 8535, 3855}},
-    {"Frame2", "铁芯检测参考数据", {360, 5640, 8655, 1095}},
+    {"Frame1", {360, 1560, 8535, 3855}},
+    {"Frame2", {360, 5640, 8655, 1095}},
 }};
 
 inline constexpr TwipRect kImage1{1320, 240, 1035, 930};
@@ -108,9 +107,9 @@ static_assert(PlacementsMatchFieldMap(),
               "every shown field needs one placement, and a hidden field none");
 
 inline constexpr std::array<ButtonPlacement, kButtonCount> kButtons = {{
-    {Button::Calculate, "计算", {5160, 3360, 855, 375}},
-    {Button::Print, "打印", {6360, 3360, 855, 375}},
-    {Button::End, "结束", {7560, 3360, 855, 375}},
+    {Button::Calculate, {5160, 3360, 855, 375}},
+    {Button::Print, {6360, 3360, 855, 375}},
+    {Button::End, {7560, 3360, 855, 375}},
 }};
 
 constexpr bool ButtonsInButtonOrder() {

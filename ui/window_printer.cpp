@@ -7,7 +7,7 @@
 #include <QPrinterInfo>
 #include <QWidget>
 
-#include "ui/window_texts.h"
+#include "texts/texts.h"
 
 namespace ringcore::ui {
 namespace {
@@ -22,7 +22,7 @@ WindowPrinter::WindowPrinter() : m_source(OpenDefaultPrinter) {}
 std::unique_ptr<QPrinter> WindowPrinter::OpenDefaultPrinter(QString& whyNot) {
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
   if (info.isNull()) {
-    whyNot = QString::fromUtf8(kNoDefaultPrinter);
+    whyNot = texts::NoDefaultPrinter();
     return nullptr;
   }
   return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
@@ -36,7 +36,7 @@ bool WindowPrinter::Print(QWidget& window, QString& whyNot) const {
   printer->setDocName(window.windowTitle());
   QPainter painter;
   if (!painter.begin(printer.get())) {
-    whyNot = QStringLiteral("打印机“%1”无法开始打印作业。").arg(printer->printerName());
+    whyNot = texts::PrinterCannotStart(printer->printerName());
     return false;
   }
   const QRectF page = printer->pageLayout().paintRectPixels(printer->resolution());
@@ -48,7 +48,7 @@ bool WindowPrinter::Print(QWidget& window, QString& whyNot) const {
   window.render(&painter, QPoint(), QRegion(),
                 QWidget::DrawWindowBackground | QWidget::DrawChildren);
   if (!painter.end() || printer->printerState() == QPrinter::Error) {
-    whyNot = QStringLiteral("打印作业没有完成。");
+    whyNot = texts::PrintJobUnfinished();
     return false;
   }
   return true;

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Writes a subset of one face of a font file under a family name of its own.
 
-The subset holds printable ASCII and Latin-1, every further character that the given
-source files contain (the program's captions, banner, title and messages), and the Qt
-texts that the window shows (from a text file). What a user types beyond that falls back
-to the system's fonts, so the subset may stay small: it is compiled into the program.
+The subset holds printable ASCII and Latin-1 and every further character of the program's
+texts: the translations of its compiled catalogues, every language's (.qm), and the texts
+of plain text files (the Qt texts that the window shows, the build's product names). What
+a user types beyond that falls back to the system's fonts, so the subset may stay small:
+it is compiled into the program. Whether it holds every character is checked by
+check_font_coverage.py, since a character that the source face lacks drops out silently.
 
 Latin-1 is there for fontconfig, which counts a face as one for English only when it
 covers English's letters, accented ones included. Qt asks that when it adds the face:
@@ -17,13 +19,18 @@ Usage: make_font_subset.py FONT FACE FAMILY OUTPUT TEXTFILE...
   FACE     the family name of the face to take from a collection ("Noto Sans Mono CJK SC")
   FAMILY   the family name of the subset ("Zanmiro Sans Mono SC")
   OUTPUT   the subset's file
-  TEXTFILE UTF-8 files whose characters the subset must cover
+  TEXTFILE compiled catalogues (.qm) and UTF-8 text files whose characters the subset
+           must cover
 """
 
+import os
 import sys
 
-from fontTools import subset
-from fontTools.ttLib import TTCollection, TTFont
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from catalogue_texts import texts_of  # noqa: E402
+from fontTools import subset  # noqa: E402
+from fontTools.ttLib import TTCollection, TTFont  # noqa: E402
 
 
 def open_face(path, face):
@@ -38,8 +45,8 @@ def open_face(path, face):
 def characters(paths):
     wanted = set(range(0x20, 0x7F)) | set(range(0xA0, 0x100))
     for path in paths:
-        with open(path, encoding="utf-8") as f:
-            wanted.update(ord(c) for c in f.read() if ord(c) > 0x7F)
+        for text in texts_of(path):
+            wanted.update(ord(c) for c in text if ord(c) > 0x7F)
     return wanted
 
 

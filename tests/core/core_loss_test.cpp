@@ -11,12 +11,9 @@ namespace {
 
 using enum FieldRef;
 
-constexpr std::string_view kLead = "在当前的初级空载电流指标情形下您需要选取铁损小于";
-constexpr std::string_view kTail = "W/Kg 的铁芯材料";
-constexpr std::string_view kTitle = "环形铁芯材质判断";
-
-std::string Prompt(std::string_view number) {
-  return std::string(kLead) + std::string(number) + std::string(kTail);
+// The advice the engine reports, with its figure; the window words it.
+EngineMessage Advice(std::string_view figure) {
+  return {MessageId::CoreMaterialAdvice, std::string(figure)};
 }
 
 // LE 25.12CM, G 1.605KG, VIN 220, B 1.74, N1 749TS and the given I0.
@@ -50,8 +47,7 @@ TEST_P(WorkedCoreLossTest, AssessesThenComputesTheNoLoadCurrentBack) {
   AssessCoreLoss(fields, sink);
   EXPECT_EQ(Text(PFA), c.pfa);
   ASSERT_EQ(sink.messages.size(), 1u);
-  EXPECT_EQ(sink.messages[0].prompt, Prompt(c.advised));
-  EXPECT_EQ(sink.messages[0].title, kTitle);
+  EXPECT_EQ(sink.messages[0], Advice(c.advised));
   EXPECT_EQ(Text(PU), c.advised);
   EXPECT_EQ(Text(PFE), c.pfa);  // the allowable loss, in general form
 
@@ -81,7 +77,7 @@ TEST_F(CoreLossTest, SkippedAllowanceUsesTheEarlierOne) {
   AssessCoreLoss(fields, sink);
   EXPECT_EQ(Text(PFA), "Text10");
   ASSERT_EQ(sink.messages.size(), 1u);
-  EXPECT_EQ(sink.messages[0].prompt, Prompt("0.000"));
+  EXPECT_EQ(sink.messages[0], Advice("0.000"));
   EXPECT_EQ(Text(PU), "0.000");
   EXPECT_EQ(Text(PFE), "0");
 
@@ -90,7 +86,7 @@ TEST_F(CoreLossTest, SkippedAllowanceUsesTheEarlierOne) {
   Type({{I0, u""}});
   AssessCoreLoss(fields, sink);
   EXPECT_EQ(Text(PFA), "9.456");
-  EXPECT_EQ(sink.messages.back().prompt, Prompt("5.892"));
+  EXPECT_EQ(sink.messages.back(), Advice("5.892"));
 }
 
 struct NoLoadGuardCase {

@@ -49,7 +49,7 @@ TEST_F(KeySequenceTest, EnterSequenceWithoutTarget) {
   EXPECT_EQ(Text(N1), "749TS");
   EXPECT_EQ(Text(PFA), "Text10");
   ASSERT_EQ(sink.messages.size(), 1u);
-  EXPECT_NE(sink.messages[0].prompt.find("0.000W/Kg"), std::string::npos);
+  EXPECT_EQ(sink.messages[0].figure, "0.000");
   EXPECT_EQ(Text(PU), "0.000");
   EXPECT_EQ(Text(VT), "");
   EXPECT_EQ(Text(IT), "0.000A");

@@ -6,8 +6,8 @@ four runs of the program from its Start-menu shortcut, and the uninstall.
 
     /usr/bin/python3 -m pytest tests/driver/test_installer.py \\
         --facts build-windows/tests/facts/facts.json \\
-        --installer build-windows/packages/zanmiro-ringcore-1.0.0-win64.exe \\
-        --zip build-windows/packages/zanmiro-ringcore-1.0.0-win64.zip \\
+        --installer build-windows/packages/zanmiro-ringcore-1.1.0-win64.exe \\
+        --zip build-windows/packages/zanmiro-ringcore-1.1.0-win64.zip \\
         --window-info build-windows/window_info.exe \\
         --nsis-template packaging/windows/NSIS.template.in [--screenshot FILE]
 
@@ -227,6 +227,12 @@ def shortcut_names(lnk, name, folder):
     return named and folder.encode("utf-16-le").lower() in data
 
 
+def starts_in_english(lnk):
+    """The shortcut passes --language en, which a .lnk holds in UTF-16."""
+    with open(lnk, "rb") as file:
+        return "--language en".encode("utf-16-le") in file.read()
+
+
 def check_installed(machine, language):
     """What is on C: and in the registry now, against the snapshot before the first
     install: one folder of Program Files, one uninstall entry with the install's size, one
@@ -258,20 +264,23 @@ def check_installed(machine, language):
                 and not os.path.samefile(os.path.join(folder, name), uninstaller)]
     assert len(programs) == 1, f"expected one program in {folder}, found: {programs}"
 
-    # Two shortcuts in one folder: the program's, and the uninstaller's in the installer's
-    # language.
+    # Three shortcuts in one folder: the program's in Chinese and in English, and the
+    # uninstaller's in the installer's language.
     shortcuts = sorted(os.path.join(drive_c, entry[2:]) for entry in new
                        if START_MENU.match(entry) and entry.startswith("f ")
                        and entry.lower().endswith(".lnk"))
-    assert len(shortcuts) == 2 and len({os.path.dirname(s) for s in shortcuts}) == 1, (
-        f"expected two shortcuts in one Start-menu folder, found: {shortcuts}")
+    assert len(shortcuts) == 3 and len({os.path.dirname(s) for s in shortcuts}) == 1, (
+        f"expected three shortcuts in one Start-menu folder, found: {shortcuts}")
     folder_w = prefix.windows_path(folder)
     program_lnk = [s for s in shortcuts
                    if shortcut_names(s, os.path.basename(programs[0]), folder_w)]
     uninstall_lnk = [s for s in shortcuts
                      if shortcut_names(s, os.path.basename(uninstaller), folder_w)]
-    assert program_lnk, (f"no Start-menu shortcut starts {os.path.basename(programs[0])} in "
-                         f"{folder_w}: {shortcuts}")
+    english_lnk = [s for s in program_lnk if starts_in_english(s)]
+    program_lnk = [s for s in program_lnk if s not in english_lnk]
+    assert len(program_lnk) == 1 and len(english_lnk) == 1, (
+        f"expected one Start-menu shortcut that starts {os.path.basename(programs[0])} in "
+        f"{folder_w} and one that starts it in English: {shortcuts}")
     language_name = QUESTION[language][0]
     want = machine.template.define(f"UNINSTALL_SHORTCUT_{language_name}") + ".lnk"
     assert [os.path.basename(s) for s in uninstall_lnk] == [want], (

@@ -4,8 +4,11 @@ default printer that writes PDF files (a private CUPS with cups-pdf, which needs
 
 Run 1 types the worked example, checks the window, the advice box and the results, that
 no field without the focus shows a text cursor, prints one page and closes the window with
-its close box; run 2 closes the window while the advice box is open. With --screenshot
-FILE the picture of the window with the results is kept there (docs/screenshot.png).
+its close box; run 2 closes the window while the advice box is open. Both run in every
+language of the catalogues: Chinese as the program starts by default, the others through
+--language, each found and checked by its own texts from the facts file. With --screenshot
+FILE the picture of the Chinese window with the results is kept there
+(docs/screenshot.png).
 """
 
 import os
@@ -18,6 +21,7 @@ from ringcore_driver import cups as cups_module
 from ringcore_driver import screen as screen_module
 from ringcore_driver import session
 from ringcore_driver.cursor import fields_with_cursor
+from ringcore_driver.facts import Facts
 from ringcore_driver.proc import Failure, require_tools
 from ringcore_driver.program import DesktopProgram
 
@@ -34,16 +38,25 @@ def ready():
     session.require_accessibility()
 
 
+@pytest.fixture(params=["zh", "en"])
+def facts(request, options):
+    """The facts in one language; the program is started in it."""
+    if not options.facts:
+        pytest.fail("--facts names no facts file")
+    return Facts(options.facts, request.param)
+
+
 @pytest.fixture
 def launch(request, options, facts, work, screen, accessibility_bus, cups, artifacts):
-    """start(name): the program as built, started on the test's desktop."""
+    """start(name): the program as built, started on the test's desktop in the facts'
+    language."""
     if not options.program or not os.access(options.program, os.X_OK):
         pytest.fail(f"--program names no program: {options.program!r}")
     started = []
 
     def start(name):
-        program = DesktopProgram([os.path.abspath(options.program)], facts, work, screen,
-                                 accessibility_bus, cups, name)
+        program = DesktopProgram([os.path.abspath(options.program), *facts.arguments()], facts,
+                                 work, screen, accessibility_bus, cups, name)
         started.append(program)
         program.start()
         return program
@@ -102,7 +115,7 @@ def test_worked_example_printed_and_closed(launch, facts, cups, work, options):
     shown = fields_with_cursor(facts, picture, client.x, client.y, focused)
     assert shown == [], f"fields without the focus ({focused or 'none has it'}) show a " \
                         f"text cursor: {shown}; the picture: {picture}"
-    if options.screenshot:
+    if options.screenshot and facts.language == "zh":
         os.makedirs(os.path.dirname(os.path.abspath(options.screenshot)), exist_ok=True)
         shutil.copyfile(picture, options.screenshot)
 

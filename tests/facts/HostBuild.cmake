@@ -10,6 +10,10 @@ ExternalProject_Add(facts_host
     -DCMAKE_BUILD_TYPE=Release
     -DRINGCORE_FACTS_FILE=${RINGCORE_FACTS_FILE}
     -DRINGCORE_QT_MINIMUM=${RINGCORE_QT_MINIMUM}
+    -DRINGCORE_COMPANY=${RINGCORE_COMPANY}
+    -DRINGCORE_PRODUCT=${RINGCORE_PRODUCT}
+    -DRINGCORE_PRODUCT_EN=${RINGCORE_PRODUCT_EN}
+    -DRINGCORE_VERSION=${PROJECT_VERSION}
   INSTALL_COMMAND ""
   # The window's tables and the engine are its sources: the host build decides whether
   # anything changed.

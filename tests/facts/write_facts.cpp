@@ -2,7 +2,8 @@
 // texts, its controls with their object names, captions and rectangles (pixels at 1x in
 // the client area), the Tab order, and the worked example with the results and the advice
 // that the engine gives for it. The scripts click, crop and compare by it and restate
-// nothing of the code.
+// nothing of the code. The texts are the catalogues' (texts/): at the top level in
+// Chinese, the default, and under "languages" every language's by its --language code.
 //
 // Usage: write_facts FILE
 
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <variant>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,9 +26,10 @@
 #include "calc/key_sequences.h"
 #include "calc/message_sink.h"
 #include "model/field_map.h"
+#include "texts/language.h"
+#include "texts/texts.h"
 #include "ui/object_names.h"
 #include "ui/window_geometry.h"
-#include "ui/window_texts.h"
 #include "worked_example.h"
 
 namespace {
@@ -61,9 +64,10 @@ QPoint OriginOf(Container container) {
 QJsonArray Frames() {
   QJsonArray frames;
   for (const auto& frame : ringcore::ui::kFrames) {
-    frames.append(QJsonObject{{"object_name", Utf8(frame.objectName)},
-                              {"caption", Utf8(frame.caption)},
-                              {"rect", RectOf(ToPixels(frame.rect))}});
+    frames.append(QJsonObject{
+        {"object_name", Utf8(frame.objectName)},
+        {"caption", ringcore::texts::FrameCaption(static_cast<std::size_t>(frames.size()))},
+        {"rect", RectOf(ToPixels(frame.rect))}});
   }
   return frames;
 }
@@ -78,7 +82,7 @@ QJsonArray Fields() {
     fields.append(
         QJsonObject{{"symbol", Utf8(entry.symbol)},
                     {"object_name", ringcore::ui::ObjectNameOf(placement.field)},
-                    {"caption", Utf8(entry.caption)},
+                    {"caption", ringcore::texts::Caption(placement.field)},
                     {"default", Utf16(entry.defaultText)},
                     {"enabled", entry.enabled},
                     {"rect", RectOf(ToPixels(placement.edit).translated(origin))},
@@ -106,7 +110,7 @@ QJsonArray Buttons() {
     buttons.append(QJsonObject{
         {"role", RoleOf(button.button)},
         {"object_name", ringcore::ui::ObjectNameOf(button.button)},
-        {"caption", Utf8(button.caption)},
+        {"caption", ringcore::texts::ButtonCaption(button.button)},
         {"rect", RectOf(ToPixels(button.rect).translated(OriginOf(Container::Frame1)))}});
   }
   return buttons;
@@ -124,22 +128,34 @@ QJsonArray TabOrder() {
 
 class AdviceRecorder : public ringcore::MessageSink {
  public:
-  void ShowInformation(std::u16string_view prompt, std::u16string_view title) override {
-    m_advice = QJsonObject{{"title", Utf16(title)}, {"text", Utf16(prompt)}};
+  void Show(const ringcore::EngineMessage& message) override {
+    m_message = message;
     ++m_count;
   }
-  QJsonObject Advice() const { return m_advice; }
+  const ringcore::EngineMessage& Message() const { return m_message; }
   int Count() const { return m_count; }
 
  private:
-  QJsonObject m_advice;
+  ringcore::EngineMessage m_message{};
   int m_count = 0;
 };
 
+// The advice box as the window words it in the current language.
+QJsonObject AdviceOf(const ringcore::EngineMessage& message) {
+  return QJsonObject{{"title", ringcore::texts::MessageTitle(message)},
+                     {"text", ringcore::texts::MessageText(message)}};
+}
+
+QJsonObject PrintFailure() {
+  return QJsonObject{
+      {"title", ringcore::texts::PrintFailureTitle()},
+      {"no_printer", ringcore::texts::PrintFailureText(ringcore::texts::NoDefaultPrinter())}};
+}
+
 // The worked example as a person types it: each field's text in the order of typing, the
 // last one followed by Enter; then the text of every shown field that the example changes
-// from its default and did not type, and the advice box that Enter opens.
-bool WorkedExample(QJsonObject& example) {
+// from its default and did not type, and the message that Enter reports.
+bool WorkedExample(QJsonObject& example, ringcore::EngineMessage& advised) {
   namespace support = ringcore::test_support;
   ringcore::Engine engine;
   ringcore::FieldSet& fields = engine.Fields();
@@ -167,8 +183,38 @@ bool WorkedExample(QJsonObject& example) {
       results.insert(Utf8(entry.symbol), Utf16(fields.GetText(placement.field)));
     }
   }
-  example = QJsonObject{{"inputs", inputs}, {"results", results}, {"advice", advice.Advice()}};
+  advised = advice.Message();
+  example = QJsonObject{{"inputs", inputs}, {"results", results}, {"advice", AdviceOf(advised)}};
   return true;
+}
+
+// Every text of the window in the current language, by the names the tests use: fields
+// by symbol, frames by object name, buttons by role.
+QJsonObject Texts(const ringcore::EngineMessage& advised) {
+  QJsonObject captions;
+  for (const auto& placement : ringcore::ui::kFieldPlacements) {
+    captions.insert(Utf8(EntryOf(placement.field).symbol),
+                    ringcore::texts::Caption(placement.field));
+  }
+  QJsonObject frames;
+  for (std::size_t i = 0; i < ringcore::ui::kFrames.size(); ++i) {
+    frames.insert(Utf8(ringcore::ui::kFrames[i].objectName), ringcore::texts::FrameCaption(i));
+  }
+  QJsonObject buttons;
+  for (const auto& button : ringcore::ui::kButtons) {
+    buttons.insert(RoleOf(button.button), ringcore::texts::ButtonCaption(button.button));
+  }
+  return QJsonObject{
+      {"title", ringcore::texts::WindowTitle()},
+      {"banner", ringcore::texts::Banner()},
+      {"captions", captions},
+      {"frames", frames},
+      {"buttons", buttons},
+      {"advice", AdviceOf(advised)},
+      {"print_failure", PrintFailure()},
+      {"version", ringcore::texts::VersionLine()},
+      {"description", ringcore::texts::CommandLineDescription()},
+  };
 }
 
 }  // namespace
@@ -178,13 +224,30 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
     return 2;
   }
+  const QCoreApplication app(argc, argv);
+  QJsonObject languages;
+  for (const ringcore::texts::Language language : ringcore::texts::kLanguages) {
+    if (!ringcore::texts::UseLanguage(language)) {
+      std::fprintf(stderr, "write_facts: no catalogue %s\n",
+                   qPrintable(ringcore::texts::CatalogueOf(language)));
+      return 1;
+    }
+    QJsonObject example;
+    ringcore::EngineMessage advised{};
+    if (!WorkedExample(example, advised)) {
+      return 1;
+    }
+    languages.insert(ringcore::texts::CodeOf(language), Texts(advised));
+  }
+  ringcore::texts::UseLanguage(ringcore::texts::Language::Chinese);
   QJsonObject example;
-  if (!WorkedExample(example)) {
+  ringcore::EngineMessage advised{};
+  if (!WorkedExample(example, advised)) {
     return 1;
   }
   const QJsonObject facts{
-      {"title", Utf8(ringcore::ui::kTitle)},
-      {"banner", Utf8(ringcore::ui::kBanner)},
+      {"title", ringcore::texts::WindowTitle()},
+      {"banner", ringcore::texts::Banner()},
       {"client_area", RectOf(ToPixels(ringcore::ui::kClientArea))},
       {"frames", Frames()},
       {"fields", Fields()},
@@ -195,9 +258,8 @@ int main(int argc, char** argv) {
       {"tab_order", TabOrder()},
       {"first_focus", Utf8(EntryOf(ringcore::ui::kFirstFocus).symbol)},
       {"worked_example", example},
-      {"print_failure", QJsonObject{{"title", Utf8(ringcore::ui::kPrintFailureTitle)},
-                                    {"no_printer", Utf8(ringcore::ui::kPrintFailureLead) +
-                                                       Utf8(ringcore::ui::kNoDefaultPrinter)}}},
+      {"print_failure", PrintFailure()},
+      {"languages", languages},
   };
   QFile out(QString::fromLocal8Bit(argv[1]));
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||

@@ -18,7 +18,6 @@
 #include <variant>
 #include <vector>
 
-#include "calc/advice_message.h"
 #include "calc/core_geometry.h"
 #include "calc/engine.h"
 #include "calc/key_rules.h"
@@ -63,17 +62,14 @@ std::string Ascii(std::u16string_view text) {
   return ascii;
 }
 
-// Checks each advice message: the fixed title, and the fixed text around a number written
-// with three decimals that reads back as itself.
+// Checks each message: the advice, with a number written with three decimals that reads
+// back as itself.
 class CheckingSink : public MessageSink {
  public:
-  void ShowInformation(std::u16string_view prompt, std::u16string_view title) override {
-    Check(title == kAdviceTitle, "the advice has another title", title);
-    const bool framed = prompt.size() > kAdviceLead.size() + kAdviceTail.size() &&
-                        prompt.starts_with(kAdviceLead) && prompt.ends_with(kAdviceTail);
-    Check(framed, "the advice prompt lacks its fixed texts", prompt);
-    const std::string number = Ascii(
-        prompt.substr(kAdviceLead.size(), prompt.size() - kAdviceLead.size() - kAdviceTail.size()));
+  void Show(const EngineMessage& message) override {
+    Check(message.id == MessageId::CoreMaterialAdvice, "the engine reported another message");
+    const std::string& number = message.figure;
+    Check(!number.empty(), "the advice has no number");
     Check(!NamesNonFinite(std::string_view(number)), "the advice names a non-finite value", number);
     Check(FormatFixed(ReadNumber(number), Pattern::Thousandths) == number,
           "the advice number does not read back as itself", number);

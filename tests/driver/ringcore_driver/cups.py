@@ -166,7 +166,8 @@ Grp lp
         return model
 
     def printouts(self):
-        return sorted(glob.glob(os.path.join(self.pdf_dir, "*.pdf")))
+        # The folder's name is the test's, whose parameters pytest writes in brackets.
+        return sorted(glob.glob(os.path.join(glob.escape(self.pdf_dir), "*.pdf")))
 
     def wait_printout(self, seconds=60):
         """The first PDF file the queue finished: cups-pdf writes into a temporary file and

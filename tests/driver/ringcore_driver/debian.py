@@ -62,7 +62,7 @@ def cpack(build_dir, out_dir):
     """Packs the build into one .deb in out_dir and returns its path."""
     run(["cpack", "--config", os.path.join(build_dir, "CPackConfig.cmake"), "-G", "DEB",
          "-B", out_dir], "cpack", timeout=600)
-    debs = sorted(glob.glob(os.path.join(out_dir, "*.deb")))
+    debs = sorted(glob.glob(os.path.join(glob.escape(out_dir), "*.deb")))
     if len(debs) != 1:
         raise Failure(f"cpack made {len(debs)} packages in {out_dir}, not one: {debs}")
     return debs[0]

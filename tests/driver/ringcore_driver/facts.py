@@ -40,19 +40,28 @@ def _rect(data):
 
 
 class Facts:
-    def __init__(self, path):
+    """The facts with the window's texts in `language`, a --language code ("zh", the
+    default, or "en"); `languages` lists every code the catalogues have."""
+
+    def __init__(self, path, language="zh"):
         with open(path, encoding="utf-8") as file:
             self.data = json.load(file)
         data = self.data
-        self.title = data["title"]
-        self.banner = data["banner"]
+        self.languages = list(data["languages"])
+        if language not in data["languages"]:
+            raise KeyError(f"no language {language!r} in the facts file: {self.languages}")
+        self.language = language
+        texts = data["languages"][language]
+        self.title = texts["title"]
+        self.banner = texts["banner"]
         self.client_area = _rect(data["client_area"])
-        self.fields = [Control(f["object_name"], _rect(f["rect"]), f["caption"], f["symbol"],
-                               f["enabled"], f["default"]) for f in data["fields"]]
-        self.buttons = [Control(b["object_name"], _rect(b["rect"]), b["caption"])
+        self.fields = [Control(f["object_name"], _rect(f["rect"]),
+                               texts["captions"][f["symbol"]], f["symbol"], f["enabled"],
+                               f["default"]) for f in data["fields"]]
+        self.buttons = [Control(b["object_name"], _rect(b["rect"]), texts["buttons"][b["role"]])
                         for b in data["buttons"]]
-        self.frames = [Control(f["object_name"], _rect(f["rect"]), f["caption"])
-                       for f in data["frames"]]
+        self.frames = [Control(f["object_name"], _rect(f["rect"]),
+                               texts["frames"][f["object_name"]]) for f in data["frames"]]
         self.picture = Control(data["picture"]["object_name"], _rect(data["picture"]["rect"]))
         self.tab_order = list(data["tab_order"])
         # The buttons by what they do: "calculate", "print", "end".
@@ -64,10 +73,17 @@ class Facts:
         self.inputs = [tuple(pair) for pair in example["inputs"]]
         # symbol -> text of every field the example fills without typing it.
         self.results = dict(example["results"])
-        self.advice_title = example["advice"]["title"]
-        self.advice_text = example["advice"]["text"]
-        self.print_failure_title = data["print_failure"]["title"]
-        self.no_printer_text = data["print_failure"]["no_printer"]
+        self.advice_title = texts["advice"]["title"]
+        self.advice_text = texts["advice"]["text"]
+        self.print_failure_title = texts["print_failure"]["title"]
+        self.no_printer_text = texts["print_failure"]["no_printer"]
+        # What --version prints (one line) and what --help describes the program as.
+        self.version_line = texts["version"]
+        self.description = texts["description"]
+
+    def arguments(self):
+        """What the program's command line needs for this language: none for the default."""
+        return [] if self.language == "zh" else ["--language", self.language]
 
     def controls(self):
         return [*self.fields, *self.buttons, *self.frames, self.picture]

@@ -1,0 +1,187 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="zh_CN">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>环形变压器铁芯参数计算程序：由铁芯尺寸与电气参数计算磁路、匝数与铁损。</source>
+        <translation>Ring core calculator for toroidal mains transformers: the magnetic path, turns and core loss from a core&apos;s sizes and ratings.</translation>
+    </message>
+    <message>
+        <source>显示本帮助并退出。</source>
+        <translation>Show this help and exit.</translation>
+    </message>
+    <message>
+        <source>显示版本并退出。</source>
+        <translation>Show the version and exit.</translation>
+    </message>
+    <message>
+        <source>界面语言：zh（中文，默认）或 en（英文）。</source>
+        <translation>Language of the window: zh (Chinese, the default) or en (English).</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>language</translation>
+    </message>
+    <message>
+        <source>没有这种界面语言：“%1”（可选 zh 或 en）。</source>
+        <translation>No such language: &quot;%1&quot; (zh or en).</translation>
+    </message>
+</context>
+<context>
+    <name>Field</name>
+    <message>
+        <source>铁芯外径OD(mm)</source>
+        <translation>OD outer (mm)</translation>
+    </message>
+    <message>
+        <source>铁芯内径ID(mm)</source>
+        <translation>ID inner (mm)</translation>
+    </message>
+    <message>
+        <source>铁芯高度HT(mm)</source>
+        <translation>HT height (mm)</translation>
+    </message>
+    <message>
+        <source>磁路长度LE(mm)</source>
+        <translation>LE path (cm)</translation>
+    </message>
+    <message>
+        <source>有效截面积AE(mm^2)</source>
+        <translation>AE area (cm²)</translation>
+    </message>
+    <message>
+        <source>铁芯净重G(Kg)</source>
+        <translation>G weight (kg)</translation>
+    </message>
+    <message>
+        <source>输入电压VIN(V)</source>
+        <translation>VIN input (V)</translation>
+    </message>
+    <message>
+        <source>电源频率F(HZ)</source>
+        <translation>F mains (Hz)</translation>
+    </message>
+    <message>
+        <source>工作磁通密度B(T)</source>
+        <translation>B flux dens. (T)</translation>
+    </message>
+    <message>
+        <source>空载电流I0(mA)</source>
+        <translation>I0 no-load (mA)</translation>
+    </message>
+    <message>
+        <source>初级圈数(TS)</source>
+        <translation>N1 pri. turns</translation>
+    </message>
+    <message>
+        <source>测试线圈数(TS)</source>
+        <translation>NT test turns</translation>
+    </message>
+    <message>
+        <source>测试线圈电压(V)</source>
+        <translation>VT test coil (V)</translation>
+    </message>
+    <message>
+        <source>测试电流(mA)</source>
+        <translation>IT test (mA)</translation>
+    </message>
+    <message>
+        <source>最小匝长(mm)</source>
+        <translation>LMIN turn(mm)</translation>
+    </message>
+    <message>
+        <source>总铁损（W）</source>
+        <translation>PFE loss (W)</translation>
+    </message>
+    <message>
+        <source>单位铁损（W）</source>
+        <translation>PU loss (W/kg)</translation>
+    </message>
+    <message>
+        <source>铁芯最大参考功率（W）</source>
+        <translation>PMAX rating (W)</translation>
+    </message>
+</context>
+<context>
+    <name>Message</name>
+    <message>
+        <source>环形铁芯材质判断</source>
+        <translation>Ring core material</translation>
+    </message>
+    <message>
+        <source>在当前的初级空载电流指标情形下您需要选取铁损小于%1W/Kg 的铁芯材料</source>
+        <translation>For this primary no-load current target, choose a core material with a core loss below %1 W/kg.</translation>
+    </message>
+</context>
+<context>
+    <name>Print</name>
+    <message>
+        <source>打印</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>打印失败：%1</source>
+        <translation>Printing failed: %1</translation>
+    </message>
+    <message>
+        <source>系统中没有默认打印机。</source>
+        <translation>The system has no default printer.</translation>
+    </message>
+    <message>
+        <source>打印机“%1”无法开始打印作业。</source>
+        <translation>The printer &quot;%1&quot; could not start the print job.</translation>
+    </message>
+    <message>
+        <source>打印作业没有完成。</source>
+        <translation>The print job did not finish.</translation>
+    </message>
+</context>
+<context>
+    <name>Window</name>
+    <message>
+        <source>请输入基本参数</source>
+        <translation>Core and ratings</translation>
+    </message>
+    <message>
+        <source>铁芯检测参考数据</source>
+        <translation>Core test reference data</translation>
+    </message>
+    <message>
+        <source>计算</source>
+        <translation>Compute</translation>
+    </message>
+    <message>
+        <source>打印</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>结束</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>欢迎您使用%1--%2</source>
+        <translation>Welcome to %1 -- %2</translation>
+    </message>
+    <message>
+        <source>  欢迎您使用%1软件
+  环形变压器铁芯参数计算程序
+  输入尺寸与电气参数，按回车键逐项计算</source>
+        <translation>  Welcome to %1 software
+  Ring cores of toroidal transformers
+  Type sizes and ratings, then Enter</translation>
+    </message>
+    <message>
+        <source>程序图标</source>
+        <translation>Program icon</translation>
+    </message>
+    <message>
+        <source>铁芯尺寸示意图</source>
+        <translation>Core dimension drawing</translation>
+    </message>
+    <message>
+        <source>环形铁芯的正视图和侧面剖视图，标注外径OD、内径ID和高度HT</source>
+        <translation>Front view and side section of the ring core, marked with its outer diameter OD, inner diameter ID and height HT</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,187 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>环形变压器铁芯参数计算程序：由铁芯尺寸与电气参数计算磁路、匝数与铁损。</source>
+        <translation>环形变压器铁芯参数计算程序：由铁芯尺寸与电气参数计算磁路、匝数与铁损。</translation>
+    </message>
+    <message>
+        <source>显示本帮助并退出。</source>
+        <translation>显示本帮助并退出。</translation>
+    </message>
+    <message>
+        <source>显示版本并退出。</source>
+        <translation>显示版本并退出。</translation>
+    </message>
+    <message>
+        <source>界面语言：zh（中文，默认）或 en（英文）。</source>
+        <translation>界面语言：zh（中文，默认）或 en（英文）。</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>没有这种界面语言：“%1”（可选 zh 或 en）。</source>
+        <translation>没有这种界面语言：“%1”（可选 zh 或 en）。</translation>
+    </message>
+</context>
+<context>
+    <name>Field</name>
+    <message>
+        <source>铁芯外径OD(mm)</source>
+        <translation>铁芯外径OD(mm)</translation>
+    </message>
+    <message>
+        <source>铁芯内径ID(mm)</source>
+        <translation>铁芯内径ID(mm)</translation>
+    </message>
+    <message>
+        <source>铁芯高度HT(mm)</source>
+        <translation>铁芯高度HT(mm)</translation>
+    </message>
+    <message>
+        <source>磁路长度LE(mm)</source>
+        <translation>磁路长度LE(mm)</translation>
+    </message>
+    <message>
+        <source>有效截面积AE(mm^2)</source>
+        <translation>有效截面积AE(mm^2)</translation>
+    </message>
+    <message>
+        <source>铁芯净重G(Kg)</source>
+        <translation>铁芯净重G(Kg)</translation>
+    </message>
+    <message>
+        <source>输入电压VIN(V)</source>
+        <translation>输入电压VIN(V)</translation>
+    </message>
+    <message>
+        <source>电源频率F(HZ)</source>
+        <translation>电源频率F(HZ)</translation>
+    </message>
+    <message>
+        <source>工作磁通密度B(T)</source>
+        <translation>工作磁通密度B(T)</translation>
+    </message>
+    <message>
+        <source>空载电流I0(mA)</source>
+        <translation>空载电流I0(mA)</translation>
+    </message>
+    <message>
+        <source>初级圈数(TS)</source>
+        <translation>初级圈数(TS)</translation>
+    </message>
+    <message>
+        <source>测试线圈数(TS)</source>
+        <translation>测试线圈数(TS)</translation>
+    </message>
+    <message>
+        <source>测试线圈电压(V)</source>
+        <translation>测试线圈电压(V)</translation>
+    </message>
+    <message>
+        <source>测试电流(mA)</source>
+        <translation>测试电流(mA)</translation>
+    </message>
+    <message>
+        <source>最小匝长(mm)</source>
+        <translation>最小匝长(mm)</translation>
+    </message>
+    <message>
+        <source>总铁损（W）</source>
+        <translation>总铁损（W）</translation>
+    </message>
+    <message>
+        <source>单位铁损（W）</source>
+        <translation>单位铁损（W）</translation>
+    </message>
+    <message>
+        <source>铁芯最大参考功率（W）</source>
+        <translation>铁芯最大参考功率（W）</translation>
+    </message>
+</context>
+<context>
+    <name>Message</name>
+    <message>
+        <source>环形铁芯材质判断</source>
+        <translation>环形铁芯材质判断</translation>
+    </message>
+    <message>
+        <source>在当前的初级空载电流指标情形下您需要选取铁损小于%1W/Kg 的铁芯材料</source>
+        <translation>在当前的初级空载电流指标情形下您需要选取铁损小于%1W/Kg 的铁芯材料</translation>
+    </message>
+</context>
+<context>
+    <name>Print</name>
+    <message>
+        <source>打印</source>
+        <translation>打印</translation>
+    </message>
+    <message>
+        <source>打印失败：%1</source>
+        <translation>打印失败：%1</translation>
+    </message>
+    <message>
+        <source>系统中没有默认打印机。</source>
+        <translation>系统中没有默认打印机。</translation>
+    </message>
+    <message>
+        <source>打印机“%1”无法开始打印作业。</source>
+        <translation>打印机“%1”无法开始打印作业。</translation>
+    </message>
+    <message>
+        <source>打印作业没有完成。</source>
+        <translation>打印作业没有完成。</translation>
+    </message>
+</context>
+<context>
+    <name>Window</name>
+    <message>
+        <source>请输入基本参数</source>
+        <translation>请输入基本参数</translation>
+    </message>
+    <message>
+        <source>铁芯检测参考数据</source>
+        <translation>铁芯检测参考数据</translation>
+    </message>
+    <message>
+        <source>计算</source>
+        <translation>计算</translation>
+    </message>
+    <message>
+        <source>打印</source>
+        <translation>打印</translation>
+    </message>
+    <message>
+        <source>结束</source>
+        <translation>结束</translation>
+    </message>
+    <message>
+        <source>欢迎您使用%1--%2</source>
+        <translation>欢迎您使用%1--%2</translation>
+    </message>
+    <message>
+        <source>  欢迎您使用%1软件
+  环形变压器铁芯参数计算程序
+  输入尺寸与电气参数，按回车键逐项计算</source>
+        <translation>  欢迎您使用%1软件
+  环形变压器铁芯参数计算程序
+  输入尺寸与电气参数，按回车键逐项计算</translation>
+    </message>
+    <message>
+        <source>程序图标</source>
+        <translation>程序图标</translation>
+    </message>
+    <message>
+        <source>铁芯尺寸示意图</source>
+        <translation>铁芯尺寸示意图</translation>
+    </message>
+    <message>
+        <source>环形铁芯的正视图和侧面剖视图，标注外径OD、内径ID和高度HT</source>
+        <translation>环形铁芯的正视图和侧面剖视图，标注外径OD、内径ID和高度HT</translation>
+    </message>
+</context>
+</TS>

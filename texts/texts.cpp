@@ -1,0 +1,186 @@
+#include "texts/texts.h"
+
+#include <array>
+
+#include <QCoreApplication>
+
+#include "texts/language.h"
+
+namespace ringcore::texts {
+namespace {
+
+// Every text is looked up as lupdate finds it, QCoreApplication::translate with literal
+// context and source; the contexts are the parts of the program: Window, Field, Message,
+// Print and CommandLine.
+using Q = QCoreApplication;
+
+struct CaptionRow {
+  FieldRef field;
+  const char* source;
+};
+
+// In FieldRef order. The Chinese captions name the units the layout was drawn with; the
+// English ones name the unit each field shows (LE in cm, AE in cm², IT in mA).
+constexpr std::array<CaptionRow, 18> kCaptions = {{
+    {FieldRef::OD, QT_TRANSLATE_NOOP("Field", "铁芯外径OD(mm)")},
+    {FieldRef::ID, QT_TRANSLATE_NOOP("Field", "铁芯内径ID(mm)")},
+    {FieldRef::HT, QT_TRANSLATE_NOOP("Field", "铁芯高度HT(mm)")},
+    {FieldRef::LE, QT_TRANSLATE_NOOP("Field", "磁路长度LE(mm)")},
+    {FieldRef::AE, QT_TRANSLATE_NOOP("Field", "有效截面积AE(mm^2)")},
+    {FieldRef::G, QT_TRANSLATE_NOOP("Field", "铁芯净重G(Kg)")},
+    {FieldRef::VIN, QT_TRANSLATE_NOOP("Field", "输入电压VIN(V)")},
+    {FieldRef::F, QT_TRANSLATE_NOOP("Field", "电源频率F(HZ)")},
+    {FieldRef::B, QT_TRANSLATE_NOOP("Field", "工作磁通密度B(T)")},
+    {FieldRef::I0, QT_TRANSLATE_NOOP("Field", "空载电流I0(mA)")},
+    {FieldRef::N1, QT_TRANSLATE_NOOP("Field", "初级圈数(TS)")},
+    {FieldRef::NT, QT_TRANSLATE_NOOP("Field", "测试线圈数(TS)")},
+    {FieldRef::VT, QT_TRANSLATE_NOOP("Field", "测试线圈电压(V)")},
+    {FieldRef::IT, QT_TRANSLATE_NOOP("Field", "测试电流(mA)")},
+    {FieldRef::LMIN, QT_TRANSLATE_NOOP("Field", "最小匝长(mm)")},
+    {FieldRef::PFE, QT_TRANSLATE_NOOP("Field", "总铁损（W）")},
+    {FieldRef::PU, QT_TRANSLATE_NOOP("Field", "单位铁损（W）")},
+    {FieldRef::PMAX, QT_TRANSLATE_NOOP("Field", "铁芯最大参考功率（W）")},
+}};
+
+constexpr bool CaptionsInFieldOrder() {
+  for (std::size_t i = 0; i < kCaptions.size(); ++i) {
+    if (IndexOf(kCaptions[i].field) != i) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(CaptionsInFieldOrder(), "the captions must follow FieldRef order");
+
+constexpr std::array<const char*, 2> kFrameCaptions = {
+    QT_TRANSLATE_NOOP("Window", "请输入基本参数"),
+    QT_TRANSLATE_NOOP("Window", "铁芯检测参考数据"),
+};
+
+constexpr std::array<const char*, kButtonCount> kButtonCaptions = {
+    QT_TRANSLATE_NOOP("Window", "计算"),
+    QT_TRANSLATE_NOOP("Window", "打印"),
+    QT_TRANSLATE_NOOP("Window", "结束"),
+};
+
+QString Company() {
+  return QStringLiteral(RINGCORE_COMPANY);
+}
+
+}  // namespace
+
+QString ProductName() {
+  return CurrentLanguage() == Language::English ? QStringLiteral(RINGCORE_PRODUCT_NAME_EN)
+                                                : QString::fromUtf8(RINGCORE_PRODUCT_NAME);
+}
+
+QString WindowTitle() {
+  const QString product = CurrentLanguage() == Language::English
+                              ? QStringLiteral(RINGCORE_PRODUCT_EN)
+                              : QString::fromUtf8(RINGCORE_PRODUCT);
+  return Q::translate("Window", "欢迎您使用%1--%2").arg(Company(), product);
+}
+
+QString Banner() {
+  return Q::translate("Window",
+                      "  欢迎您使用%1软件\n"
+                      "  环形变压器铁芯参数计算程序\n"
+                      "  输入尺寸与电气参数，按回车键逐项计算")
+      .arg(Company());
+}
+
+QString Caption(FieldRef field) {
+  const std::size_t index = IndexOf(field);
+  return index < kCaptions.size() ? Q::translate("Field", kCaptions[index].source) : QString();
+}
+
+QString FrameCaption(std::size_t frame) {
+  return Q::translate("Window", kFrameCaptions.at(frame));
+}
+
+QString ButtonCaption(Button button) {
+  return Q::translate("Window", kButtonCaptions[IndexOf(button)]);
+}
+
+QString IconName() {
+  return Q::translate("Window", "程序图标");
+}
+
+QString DrawingName() {
+  return Q::translate("Window", "铁芯尺寸示意图");
+}
+
+QString DrawingDescription() {
+  return Q::translate("Window", "环形铁芯的正视图和侧面剖视图，标注外径OD、内径ID和高度HT");
+}
+
+QString MessageTitle(const EngineMessage& message) {
+  switch (message.id) {
+    case MessageId::CoreMaterialAdvice:
+      return Q::translate("Message", "环形铁芯材质判断");
+  }
+  return QString();
+}
+
+QString MessageText(const EngineMessage& message) {
+  const QString figure =
+      QString::fromLatin1(message.figure.data(), static_cast<qsizetype>(message.figure.size()));
+  switch (message.id) {
+    case MessageId::CoreMaterialAdvice:
+      return Q::translate("Message",
+                          "在当前的初级空载电流指标情形下您需要选取铁损小于%1W/Kg 的铁芯材料")
+          .arg(figure);
+  }
+  return QString();
+}
+
+QString PrintFailureTitle() {
+  return Q::translate("Print", "打印");
+}
+
+QString PrintFailureText(const QString& reason) {
+  return Q::translate("Print", "打印失败：%1").arg(reason);
+}
+
+QString NoDefaultPrinter() {
+  return Q::translate("Print", "系统中没有默认打印机。");
+}
+
+QString PrinterCannotStart(const QString& printer) {
+  return Q::translate("Print", "打印机“%1”无法开始打印作业。").arg(printer);
+}
+
+QString PrintJobUnfinished() {
+  return Q::translate("Print", "打印作业没有完成。");
+}
+
+QString CommandLineDescription() {
+  return Q::translate("CommandLine",
+                      "环形变压器铁芯参数计算程序：由铁芯尺寸与电气参数计算磁路、匝数与铁损。");
+}
+
+QString HelpOptionText() {
+  return Q::translate("CommandLine", "显示本帮助并退出。");
+}
+
+QString VersionOptionText() {
+  return Q::translate("CommandLine", "显示版本并退出。");
+}
+
+QString LanguageOptionText() {
+  return Q::translate("CommandLine", "界面语言：zh（中文，默认）或 en（英文）。");
+}
+
+QString LanguageValueName() {
+  return Q::translate("CommandLine", "语言");
+}
+
+QString UnknownLanguage(const QString& code) {
+  return Q::translate("CommandLine", "没有这种界面语言：“%1”（可选 zh 或 en）。").arg(code);
+}
+
+QString VersionLine() {
+  return QStringLiteral("%1 %2").arg(ProductName(), QStringLiteral(RINGCORE_VERSION));
+}
+
+}  // namespace ringcore::texts

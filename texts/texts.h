@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+
+#include <QString>
+
+#include "calc/advice_message.h"
+#include "model/field_ref.h"
+
+namespace ringcore::texts {
+
+// Every text the program shows or prints, in the language of UseLanguage (language.h).
+// The source texts are the Chinese ones below in texts.cpp; the catalogues
+// (ringcore_*.ts beside this file) give each language's wording.
+
+// The window's title: the company and the product of the build's identity.
+QString WindowTitle();
+// The banner: the welcome, then what the program is for, one line each.
+QString Banner();
+// A shown field's caption, which is also its accessible name; empty for a hidden field.
+QString Caption(FieldRef field);
+// The captions of Frame1 and Frame2, by index.
+QString FrameCaption(std::size_t frame);
+QString ButtonCaption(Button button);
+QString IconName();
+// The core drawing's accessible name and description.
+QString DrawingName();
+QString DrawingDescription();
+
+// An engine message as a box shows it.
+QString MessageTitle(const EngineMessage& message);
+QString MessageText(const EngineMessage& message);
+
+// The box of a print that could not be made, and its reasons.
+QString PrintFailureTitle();
+QString PrintFailureText(const QString& reason);
+QString NoDefaultPrinter();
+QString PrinterCannotStart(const QString& printer);
+QString PrintJobUnfinished();
+
+// The command line (--help, --version, --language).
+QString ProductName();  // the build's, in the current language
+QString CommandLineDescription();
+QString HelpOptionText();
+QString VersionOptionText();
+QString LanguageOptionText();
+QString LanguageValueName();
+QString UnknownLanguage(const QString& code);
+QString VersionLine();
+
+}  // namespace ringcore::texts

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+
+#include <QStringList>
+
+#include "texts/language.h"
+
+namespace ringcore::ui {
+
+// What the command line asks of the program: the language of the window, or an exit with
+// the given status once --help, --version or an error has been written.
+struct StartRequest {
+  texts::Language language = texts::Language::Chinese;
+  std::optional<int> exitStatus;
+};
+
+// Reads `arguments` (the program's name first): --language zh|en, --help, --version.
+// Needs an application object (a QCoreApplication is enough, so that --version and --help
+// need no display) and leaves the language of the request in use. Help, version and errors
+// are written in that language: to standard output and error, and on Windows, where the
+// program has no console of its own, to the console of the program that started it, or
+// else in a message box.
+StartRequest ReadCommandLine(const QStringList& arguments);
+
+}  // namespace ringcore::ui

@@ -275,14 +275,28 @@ class WindowsProgram(Program):
     def focused(self):
         raise NotImplementedError("nothing under wine tells which field has the focus")
 
-    def type_worked_example(self):
+    def type_worked_example(self, rounds=3):
         """Types the worked example's inputs, each into its field, clicked first: nothing
         under wine tells which field has the focus (no accessibility bus), and the window
-        comes up without the input focus. Enter after the last opens the advice box."""
-        for symbol, text in self.facts.inputs:
-            self.click_into(symbol)
-            self.press("ctrl+a")
-            self.type(text)
+        comes up without the input focus. A click that wine takes for the window's
+        activation alone (on a busy machine, just after the window came up) sends the keys
+        to the field that had the focus before: every field is read back, and those that do
+        not hold their text are typed again. Enter in the last opens the advice box."""
+        wrong = list(self.facts.inputs)
+        for _ in range(rounds):
+            for symbol, text in wrong:
+                self.click_into(symbol)
+                self.press("ctrl+a")
+                self.type(text)
+            wrong = [(symbol, text) for symbol, text in self.facts.inputs
+                     if self.read(symbol) != text]
+            if not wrong:
+                break
+        else:
+            raise Failure(f"typed {rounds} times, the fields still differ: "
+                          + ", ".join(f"{symbol} {self.read(symbol)!r}, not {text!r}"
+                                      for symbol, text in wrong))
+        self.click_into(self.facts.inputs[-1][0])
         self.press("Return")
 
     def wait_advice(self, timeout=10):

@@ -48,5 +48,6 @@ set(command "")
 foreach(option IN LISTS sign_options)
   string(APPEND command " '${option}'")
 endforeach()
-set(sign_command "'${osslsigncode}' sign${command} -in '%1' -out '%1.signed' && mv '%1.signed' '%1'")
+set(sign_command
+    "'${osslsigncode}' sign${command} -in '%1' -out '%1.signed' && mv '%1.signed' '%1'")
 file(WRITE "${sign_nsh}" "!uninstfinalize \"${sign_command}\"\n!finalize \"${sign_command}\"\n")

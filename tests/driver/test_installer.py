@@ -627,8 +627,8 @@ def test_installer_uninstaller_and_program_carry_the_version_and_the_manifest(ma
     root = ElementTree.fromstring(manifest[0].replace("\\n", "\n"))
     level = root.find(".//asm3:requestedExecutionLevel", MANIFEST_NS)
     assert level is not None and level.get("level") == "asInvoker"
-    assert [supported.get("Id") for supported in root.findall(".//compat:supportedOS", MANIFEST_NS)] == [
-        WINDOWS_10]
+    supported = root.findall(".//compat:supportedOS", MANIFEST_NS)
+    assert [element.get("Id") for element in supported] == [WINDOWS_10]
     awareness = root.find(".//ws2016:dpiAwareness", MANIFEST_NS)
     assert awareness is not None and awareness.text == "PerMonitorV2"
 

@@ -4,6 +4,10 @@
 #include "ui/command_line.h"
 #include "ui/program.h"
 
+#ifdef _WIN32
+#include "app/running_mutex.h"
+#endif
+
 int main(int argc, char* argv[]) {
   // The command line is read before the window's application object exists, so that
   // --help and --version need no display.
@@ -15,6 +19,9 @@ int main(int argc, char* argv[]) {
   if (request.exitStatus) {
     return *request.exitStatus;
   }
+#ifdef _WIN32
+  ringcore::app::HoldRunningMutex();
+#endif
   ringcore::ui::Application app(argc, argv, request.language);
   ringcore::ui::Program program;
   program.Show();

@@ -23,6 +23,7 @@ import shutil
 import struct
 import tempfile
 import zipfile
+import xml.etree.ElementTree as ElementTree
 from dataclasses import dataclass
 
 import pytest
@@ -30,9 +31,9 @@ from conftest import failed
 
 from ringcore_driver import cursor, ocr, wine
 from ringcore_driver.cups import Cups, require_cups
-from ringcore_driver.proc import Failure, require_tools
+from ringcore_driver.proc import Failure, require_tools, run, wait_for
 from ringcore_driver.screen import Screen
-from ringcore_driver.windows import WindowsDesktop, WindowsProgram, box_copy
+from ringcore_driver.windows import WindowInfo, WindowsDesktop, WindowsProgram, box_copy
 from ringcore_driver.xserver import ICEWM_PREFERENCES, WindowManager, XServer
 
 pytestmark = pytest.mark.root
@@ -50,12 +51,12 @@ FILES = {"/usr/share/i18n/locales/zh_CN": "locales", wine.LATIN_FONTS: "fonts-de
 # a shortcut by the target path it holds in the ANSI code page, which for a Chinese name made
 # on the Chinese system is not that of the runs that follow.
 OTHER_FOLDER = "RingCore"
-# What of the installer's question comes from no file of this build: its title, NSIS's
-# caption of its language file ("^Name Setup"), and the buttons of MB_YESNOCANCEL, which
-# Windows labels. The text itself is the template's (AlreadyInstalled).
+# What of the installer's boxes comes from no file of this build: its title, NSIS's caption
+# of its language file ("^Name Setup"), and the buttons of MB_YESNO and MB_RETRYCANCEL, which
+# Windows labels. The texts themselves are the template's (AlreadyInstalled, ProgramRunning).
 QUESTION = {
-    "English": ("ENGLISH", "{} Setup", ["&Yes", "&No", "Cancel"]),
-    "Chinese": ("SIMPCHINESE", "{} 安装", ["是(&Y)", "否(&N)", "取消"]),
+    "English": ("ENGLISH", "{} Setup", ["&Yes", "&No"], ["&Retry", "Cancel"]),
+    "Chinese": ("SIMPCHINESE", "{} 安装", ["是(&Y)", "否(&N)"], ["重试(&R)", "取消"]),
 }
 START_MENU = re.compile(r"^[fd] (ProgramData|users/[^/]+/AppData/Roaming)/Microsoft/Windows/"
                         r"Start Menu/Programs/")
@@ -75,13 +76,17 @@ class Template:
             # A line that ends in a backslash goes on in the next.
             self.text = re.sub(r"\\\n\s*", "", file.read())
 
-    def lang_string(self, name, language, package_name):
+    def lang_string(self, name, language, package_name, variables=None):
+        """The text of a LangString with the package's name and `variables` (NSIS's name ->
+        value, "$OLD_DIR" or "${VERSION}") put in."""
         found = re.search(rf'^\s*LangString {name} \$\{{LANG_{language}\}}\s+"([^"]*)"',
                           self.text, re.MULTILINE)
         if found is None:
             raise Failure(f"the NSIS template has no LangString {name} for {language}")
         value = nsis_string(found.group(1)).replace("@CPACK_NSIS_PACKAGE_NAME@", package_name)
-        if "@" in value:
+        for variable, text in (variables or {}).items():
+            value = value.replace(variable, text)
+        if "@" in value or "$" in value:
             raise Failure(f"LangString {name} holds a variable the test does not know: {value}")
         return value
 
@@ -255,9 +260,12 @@ def check_installed(machine, language):
     display_name = values.get("DisplayName")
     assert display_name, f"the uninstall entry {key} has no DisplayName: {values}"
     uninstall_string = values.get("UninstallString", "")
-    uninstaller = prefix.unix_path(uninstall_string.replace('"', ""))
+    quoted = re.fullmatch(r'"([^"]+)" /(AllUsers|CurrentUser)', uninstall_string)
+    assert quoted, f"the UninstallString is not a quoted path and the mode: {uninstall_string!r}"
+    uninstaller = prefix.unix_path(quoted.group(1))
     assert uninstaller.startswith(folder + "/") and os.path.isfile(uninstaller), (
         f"the uninstall entry names {uninstall_string!r}, not a file in {folder}")
+    check_entry(values, uninstall_string, prefix.windows_path(folder))
 
     programs = [os.path.join(folder, name) for name in os.listdir(folder)
                 if name.lower().endswith(".exe") and os.path.isfile(os.path.join(folder, name))
@@ -301,6 +309,20 @@ def check_installed(machine, language):
                    size)
 
 
+def check_entry(values, uninstall_string, folder):
+    """What deployment tools and the list of installed programs read from the entry, each of
+    the type they read it as (str: REG_SZ, int: REG_DWORD)."""
+    want = {"DisplayName": str, "DisplayVersion": str, "Publisher": str, "DisplayIcon": str,
+            "UninstallString": str, "QuietUninstallString": str, "InstallLocation": str,
+            "EstimatedSize": int, "NoModify": int, "NoRepair": int}
+    wrong = {name: values.get(name) for name, kind in want.items()
+             if not isinstance(values.get(name), kind) or values.get(name) == ""}
+    assert not wrong, f"the uninstall entry's fields missing or of the wrong type: {wrong}"
+    assert (values["NoModify"], values["NoRepair"]) == (1, 1)
+    assert values["QuietUninstallString"] == uninstall_string + " /S"
+    assert values["InstallLocation"].lower() == folder.lower()
+
+
 def pe_content(data):
     """A file's content without a PE file's time stamp and checksum: CPack strips the copy of
     each package apart, and strip stamps a PE file with the time it wrote it."""
@@ -337,21 +359,25 @@ def compare_with_zip(archive, folder):
 # The tests, in the order they run.
 
 def test_silent_install_writes_one_folder_one_entry_and_the_shortcuts(machine):
-    status, output = machine.prefix.wine(machine.installer, "/S")
+    status, output = machine.prefix.wine(machine.installer, "/S", "/AllUsers")
     machine.prefix.wait()
     assert status == 0, f"the installer ended with status {status}: {output[-2000:]}"
     machine.installs.append(check_installed(machine, "English"))
 
 
 @pytest.mark.parametrize("language", ["English", "Chinese"])
-def test_installer_asks_about_the_installed_program_and_escape_changes_nothing(machine,
-                                                                              language):
-    """Started again with the program installed, the installer asks in a box whether to
-    remove that first; Escape, its Cancel, ends the installer with nothing changed."""
+def test_installer_names_the_installed_copy_and_no_changes_nothing(machine, language):
+    """Started again with the program installed, the installer names the installed version
+    and folder in a box and asks whether to replace it; No ends the installer with nothing
+    changed."""
     name = machine.installed.display_name
-    lang, title_format, buttons = QUESTION[language]
+    lang, title_format, buttons, _ = QUESTION[language]
     title = title_format.format(name)
-    text = machine.template.lang_string("AlreadyInstalled", lang, name)
+    version = machine.prefix.values(machine.installed.key)["DisplayVersion"]
+    text = machine.template.lang_string(
+        "AlreadyInstalled", lang, name,
+        {"$OLD_VERSION": version, "$OLD_DIR": machine.prefix.windows_path(machine.installed.folder),
+         "${VERSION}": version})
     before = machine.prefix.snapshot()
     log = os.path.join(machine.work, f"question-{language}.log")
     installer = machine.prefix.start("the installer", [machine.installer], log, system=language)
@@ -367,13 +393,13 @@ def test_installer_asks_about_the_installed_program_and_escape_changes_nothing(m
                                   f"{expected}", ready=says_the_question)
         box = machine.desktop.wait_window(title, 10, "the question's X window")
         machine.desktop.wait_focus(box, "the question")
-        machine.screen.key("Escape")
-        installer.wait(10, "Escape in its question")
+        machine.screen.key("n")
+        installer.wait(10, "No in its question")
     finally:
         installer.stop()
     machine.prefix.wait()
     after = machine.prefix.snapshot()
-    assert after == before, (f"Escape in the question changed C:: gone "
+    assert after == before, (f"No in the question changed C:: gone "
                              f"{sorted(before - after)[:10]}, new {sorted(after - before)[:10]}")
 
 
@@ -500,6 +526,183 @@ def test_run_4_no_text_cursor_with_the_host_cjk_fonts(machine, program, options)
     assert program.wait_exit(10, "its close box was clicked") == 0
 
 
+def wait_box(machine, title, text, buttons, what):
+    """Waits for the box titled `title` that says `text` with `buttons`, and for its focus."""
+    expected = ([text.replace("\n", "\\n")], buttons)
+
+    def says_it(info):
+        said = (info.controls("Static"), info.controls("Button"))
+        if said != expected:
+            raise Failure(f"it reads {said}")
+    # A box that is still being made may have no text yet: the check waits for it.
+    machine.desktop.wait_info(title, 30, f"{what}, {expected}", ready=says_it)
+    box = machine.desktop.wait_window(title, 10, f"the X window of {what}")
+    machine.desktop.wait_focus(box, what)
+
+
+def uninstall_in_place(machine, install, *args, system="English"):
+    """Runs the uninstaller in its folder (_?=), which then ends when the uninstall has ended,
+    with its exit status: (status, output). NSIS takes _?= unquoted and last, and wine would
+    quote an argument with a space: a batch file passes the command line as written."""
+    folder = machine.prefix.windows_path(install.folder)
+    batch = os.path.join(machine.work, "uninstall-in-place.bat")
+    with open(batch, "w", encoding="ascii", newline="\r\n") as file:
+        file.write(f'@"{machine.prefix.windows_path(install.uninstaller)}" {" ".join(args)} '
+                   f"_?={folder}\n@exit /b %errorlevel%\n")
+    return machine.prefix.wine("cmd", "/c", machine.prefix.windows_path(batch), system=system)
+
+
+def check_unchanged(machine, before, entry, what):
+    after = machine.prefix.snapshot()
+    assert after == before, (f"{what} changed C:: gone {sorted(before - after)[:10]}, "
+                             f"new {sorted(after - before)[:10]}")
+    assert machine.prefix.values(machine.installed.key) == entry, (
+        f"{what} changed the uninstall entry")
+
+
+@pytest.mark.parametrize("language", ["English", "Chinese"])
+def test_running_program_is_neither_replaced_nor_removed(machine, program, language):
+    """While the program runs, the silent installer and uninstaller end with a non-zero
+    status and change nothing; the interactive installer asks to close it, Cancel ends it
+    with nothing changed, and Retry once the program is closed goes on to its question. The
+    uninstaller runs in place (_?=) here: started as the entry says, it hands its work to a
+    copy of itself and ends at once with status 0, as NSIS's uninstallers do."""
+    install = machine.installed
+    name = install.display_name
+    lang, title_format, question_buttons, running_buttons = QUESTION[language]
+    title = title_format.format(name)
+    program.start()
+    before, entry = machine.prefix.snapshot(), machine.prefix.values(install.key)
+
+    status, output = machine.prefix.wine(machine.installer, "/S", system=language)
+    assert status == 3, f"the silent installer ended with status {status}: {output[-2000:]}"
+    check_unchanged(machine, before, entry, "the silent installer")
+    status, output = uninstall_in_place(machine, install, "/S", system=language)
+    assert status == 3, f"the silent uninstaller ended with status {status}: {output[-2000:]}"
+    check_unchanged(machine, before, entry, "the silent uninstaller")
+
+    text = machine.template.lang_string("ProgramRunning", lang, name)
+    folder = machine.prefix.windows_path(install.folder)
+    version = entry["DisplayVersion"]
+    question = machine.template.lang_string(
+        "AlreadyInstalled", lang, name,
+        {"$OLD_VERSION": version, "$OLD_DIR": folder, "${VERSION}": version})
+    for answer in ("Escape", "Return"):
+        log = os.path.join(machine.work, f"running-{language}-{answer}.log")
+        installer = machine.prefix.start("the installer", [machine.installer], log,
+                                         system=language)
+        try:
+            wait_box(machine, title, text, running_buttons, f"the box that asks to close it")
+            if answer == "Return":
+                program.close()
+                assert program.wait_exit(10, "its close box was clicked") == 0
+            machine.screen.key(answer)
+            if answer == "Return":
+                wait_box(machine, title, question, question_buttons,
+                         "the question that Retry goes on to")
+                machine.screen.key("n")
+            installer.wait(10, f"{answer} in its box")
+        finally:
+            installer.stop()
+        check_unchanged(machine, before, entry, f"{answer} in the box")
+
+
+# The application manifest's namespaces, and the id of Windows 10 and 11 in supportedOS.
+MANIFEST_NS = {"asm": "urn:schemas-microsoft-com:asm.v1",
+               "asm3": "urn:schemas-microsoft-com:asm.v3",
+               "compat": "urn:schemas-microsoft-com:compatibility.v1",
+               "ws2016": "http://schemas.microsoft.com/SMI/2016/WindowsSettings"}
+WINDOWS_10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
+
+
+def file_info(machine, path):
+    status, output = machine.prefix.wine(machine.desktop.window_info_exe, "--file-info",
+                                         machine.prefix.windows_path(path))
+    assert status == 0, f"window_info.exe --file-info {path} ended with {status}: {output}"
+    return WindowInfo(output)
+
+
+def test_installer_uninstaller_and_program_carry_the_version_and_the_manifest(machine):
+    install = machine.installed
+    version = machine.prefix.values(install.key)["DisplayVersion"]
+    for path in (machine.installer, install.uninstaller, install.program):
+        info = file_info(machine, path)
+        strings = dict(value.split(" ", 1) for value in info.values("string"))
+        assert info.values("version") == [f"{version}.0"], f"{path}: {info.lines}"
+        assert (strings.get("ProductName"), strings.get("ProductVersion")) == (
+            install.display_name, version), f"{path}: {strings}"
+    manifest = file_info(machine, install.program).values("manifest")
+    assert manifest, f"{install.program} has no application manifest"
+    root = ElementTree.fromstring(manifest[0].replace("\\n", "\n"))
+    level = root.find(".//asm3:requestedExecutionLevel", MANIFEST_NS)
+    assert level is not None and level.get("level") == "asInvoker"
+    supported = root.findall(".//compat:supportedOS", MANIFEST_NS)
+    assert [element.get("Id") for element in supported] == [WINDOWS_10]
+    awareness = root.find(".//ws2016:dpiAwareness", MANIFEST_NS)
+    assert awareness is not None and awareness.text == "PerMonitorV2"
+
+
+def test_per_user_install_beside_the_per_machine_copy_and_its_uninstall(machine):
+    """/S /CurrentUser: the user's own programs folder, an entry in HKCU and his own
+    Start-menu entries; the per-machine copy stays as it is, through the uninstall too."""
+    prefix, copy = machine.prefix, machine.installed
+    before, entry = prefix.snapshot(), prefix.values(copy.key)
+    status, output = prefix.wine(machine.installer, "/S", "/CurrentUser")
+    prefix.wait()
+    assert status == 0, f"the per-user install ended with status {status}: {output[-2000:]}"
+    key = "HKEY_CURRENT_USER" + copy.key[copy.key.index("\\"):]
+    values = prefix.values(key)
+    assert values, f"no per-user entry {key}"
+    folder = prefix.unix_path(values["InstallLocation"])
+    relative = os.path.relpath(folder, prefix.drive_c)
+    assert re.fullmatch(r"users/[^/]+/AppData/Local/Programs/[^/]+", relative), relative
+    check_entry(values, values["UninstallString"], values["InstallLocation"])
+    assert "/CurrentUser" in values["UninstallString"]
+    compare_with_zip(machine.zip, folder)
+    new = prefix.snapshot() - before
+    # The folder and the folders above it that the installer made, and the shortcuts.
+    elsewhere = [e for e in new if not (e[2:].startswith(relative) or relative.startswith(e[2:]))
+                 and not re.match(r"^[fd] users/[^/]+/AppData/Roaming/Microsoft/Windows/"
+                                  r"Start Menu/Programs/", e)]
+    assert not elsewhere, f"the per-user install wrote outside its folders: {elsewhere[:10]}"
+    assert [e for e in new if e.endswith(".lnk")], "the per-user install made no shortcut"
+    assert prefix.values(copy.key) == entry, "the per-user install changed the HKLM entry"
+
+    uninstaller = re.fullmatch(r'"([^"]+)".*', values["UninstallString"]).group(1)
+    status, output = prefix.wine(prefix.unix_path(uninstaller), "/CurrentUser", "/S")
+    prefix.wait()
+    assert status == 0, f"the per-user uninstall ended with status {status}: {output}"
+    after = prefix.snapshot()
+    assert after == before, (f"the per-user uninstall: gone {sorted(before - after)[:10]}, "
+                             f"left {sorted(after - before)[:10]}")
+    assert not prefix.values(key), f"the per-user entry {key} is left"
+    assert prefix.values(copy.key) == entry, "the per-user uninstall changed the HKLM entry"
+
+
+def test_uninstall_that_cannot_delete_a_file_keeps_the_entry_and_fails(machine):
+    """A file held open by another program: the uninstaller ends with a non-zero status and
+    keeps the entry, its shortcuts and itself, so that the uninstall can be done again."""
+    install = machine.installed
+    held = os.path.join(install.folder, "licenses", "NOTICE.txt")
+    entry = machine.prefix.values(install.key)
+    log = os.path.join(machine.work, "hold.log")
+    holder = machine.prefix.start("window_info.exe --hold", [
+        machine.desktop.window_info_exe, "--hold", machine.prefix.windows_path(held)], log)
+    try:
+        def holding():
+            holder.check_running()
+            with open(log, encoding="utf-8", errors="replace") as file:
+                return "holding" in file.read().split()
+        wait_for(10, "window_info.exe to hold the file", holding, log=log)
+        status, output = uninstall_in_place(machine, install, "/AllUsers", "/S")
+    finally:
+        holder.stop()
+    machine.prefix.wait()
+    assert status != 0, f"the uninstaller reported success with {held} held open: {output}"
+    assert machine.prefix.values(install.key) == entry, "the uninstall entry changed"
+    assert os.path.isfile(install.uninstaller) and os.path.isfile(install.shortcut)
+
+
 def test_uninstall_leaves_nothing(machine):
     install = machine.installed
     status, output = machine.prefix.wine(install.uninstaller, "/S")
@@ -511,3 +714,44 @@ def test_uninstall_leaves_nothing(machine):
     assert not left, f"the uninstaller left: {left[:10]}"
     assert install.key not in machine.prefix.subkeys(wine.UNINSTALL_KEY), (
         f"the uninstall entry {install.key} is left")
+
+
+def test_release_signed_with_a_throwaway_certificate_verifies(machine, options):
+    """Given a certificate, cpack signs the program, the uninstaller and the installer; each
+    signature verifies against that certificate. A self-signed one made here, used once."""
+    tools = {"openssl": "openssl", "osslsigncode": "osslsigncode", "cpack": "cmake"}
+    require_tools(*tools, package_of=tools)
+    config = os.path.join(options.build_dir or "", "CPackConfig.cmake")
+    if not os.path.isfile(config):
+        pytest.fail(f"--build-dir: no {config}")
+    work = os.path.join(machine.work, "signing")
+    os.makedirs(work)
+    cert, key = os.path.join(work, "cert.pem"), os.path.join(work, "key.pem")
+    run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key,
+         "-out", cert, "-days", "1", "-subj", "/CN=Zanmiro throwaway test signer",
+         "-addext", "extendedKeyUsage=codeSigning"], "openssl req")
+    packages = os.path.join(work, "packages")
+    run(["cpack", "--config", config, "-G", "NSIS", "-B", packages], "cpack with a certificate",
+        env=dict(os.environ, RINGCORE_SIGN_CERT=cert, RINGCORE_SIGN_KEY=key), timeout=600)
+    installer = os.path.join(packages, os.path.basename(machine.installer))
+
+    def verify(path):
+        run(["osslsigncode", "verify", "-CAfile", cert, "-in", path], f"verify {path}")
+
+    verify(installer)
+    before = machine.prefix.snapshot()
+    status, output = machine.prefix.wine(installer, "/S", "/CurrentUser")
+    machine.prefix.wait()
+    assert status == 0, f"the signed installer ended with status {status}: {output[-2000:]}"
+    key_name = machine.installed.key.rsplit("\\", 1)[1]
+    values = machine.prefix.values(f"HKCU{wine.UNINSTALL_KEY[4:]}\\{key_name}")
+    folder = machine.prefix.unix_path(values["InstallLocation"])
+    uninstaller = machine.prefix.unix_path(
+        re.fullmatch(r'"([^"]+)".*', values["UninstallString"]).group(1))
+    try:
+        verify(uninstaller)
+        verify(os.path.join(folder, os.path.basename(machine.installed.program)))
+    finally:
+        machine.prefix.wine(uninstaller, "/CurrentUser", "/S")
+        machine.prefix.wait()
+    assert machine.prefix.snapshot() == before, "the signed copy's uninstall left files"

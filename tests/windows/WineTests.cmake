@@ -45,7 +45,7 @@ if(RINGCORE_BUILD_APP)
   add_executable(window_info ${CMAKE_CURRENT_LIST_DIR}/window_info.c)
   target_compile_options(window_info PRIVATE -municode)
   target_link_options(window_info PRIVATE -municode)
-  target_link_libraries(window_info PRIVATE ringcore_warnings)
+  target_link_libraries(window_info PRIVATE ringcore_warnings version)
 
   # The installed folder's PE files, read on the host: no wine needed.
   ringcore_add_driver_suite(pe_flags SUITE test_pe_flags.py LABELS windows TIMEOUT 120
@@ -60,7 +60,8 @@ if(RINGCORE_BUILD_APP)
     TIMEOUT 1200
     ARGS --installer ${package}.exe --zip ${package}.zip
          --window-info $<TARGET_FILE:window_info>
-         --nsis-template ${PROJECT_SOURCE_DIR}/packaging/windows/NSIS.template.in)
+         --nsis-template ${PROJECT_SOURCE_DIR}/packaging/windows/NSIS.template.in
+         --build-dir ${CMAKE_BINARY_DIR})
 
   # The deployment of the Windows folder in a French locale, and broken on purpose.
   ringcore_add_driver_suite(deploy SUITE test_deploy.py LABELS windows TIMEOUT 300

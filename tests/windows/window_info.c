@@ -6,6 +6,13 @@
  *
  * Usage: window_info.exe TITLE
  *        window_info.exe --wait-exit TITLE
+ *        window_info.exe --file-info FILE
+ *        window_info.exe --hold FILE
+ * --file-info prints what a PE file says of itself, one line each: "version A.B.C.D" (the
+ * fixed file version), "string NAME VALUE" for the version strings of its first translation,
+ * and "manifest TEXT" (its application manifest, each line break as \n; no line without one).
+ * --hold opens FILE with no sharing, as a program that keeps it open would, prints "holding",
+ * and keeps it open until it is ended.
  * The second form waits for the program that owns the window to end: it prints "waiting"
  * once it holds the program's process, and "exit STATUS" when that has ended (under wine,
  * start /wait does not wait for the program that a shortcut starts).
@@ -79,7 +86,84 @@ static int WaitExit(HWND window) {
   return 0;
 }
 
+/* One line of UTF-8 text, each line break as \n. */
+static void PrintEscaped(const char* text, size_t size) {
+  for (size_t i = 0; i < size && text[i] != '\0'; ++i) {
+    if (text[i] == '\n') {
+      fputs("\\n", stdout);
+    } else if (text[i] != '\r') {
+      putchar(text[i]);
+    }
+  }
+  putchar('\n');
+}
+
+static int FileInfo(const wchar_t* path) {
+  DWORD unused = 0;
+  const DWORD size = GetFileVersionInfoSizeW(path, &unused);
+  void* data = size ? malloc(size) : NULL;
+  if (data != NULL && GetFileVersionInfoW(path, 0, size, data)) {
+    VS_FIXEDFILEINFO* fixed = NULL;
+    UINT length = 0;
+    if (VerQueryValueW(data, L"\\", (void**)&fixed, &length) && fixed != NULL) {
+      printf("version %u.%u.%u.%u\n", HIWORD(fixed->dwFileVersionMS),
+             LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS),
+             LOWORD(fixed->dwFileVersionLS));
+    }
+    WORD* translation = NULL;
+    if (VerQueryValueW(data, L"\\VarFileInfo\\Translation", (void**)&translation, &length) &&
+        length >= 4) {
+      static const wchar_t* const kNames[] = {L"ProductName", L"ProductVersion",
+                                              L"FileVersion", L"FileDescription",
+                                              L"CompanyName", L"LegalCopyright"};
+      for (size_t i = 0; i < sizeof kNames / sizeof kNames[0]; ++i) {
+        wchar_t key[128];
+        wchar_t* value = NULL;
+        char utf8[1024];
+        swprintf(key, 128, L"\\StringFileInfo\\%04x%04x\\%ls", translation[0], translation[1],
+                 kNames[i]);
+        if (VerQueryValueW(data, key, (void**)&value, &length) && length > 0 &&
+            WideCharToMultiByte(CP_UTF8, 0, value, -1, utf8, sizeof utf8, NULL, NULL) > 0) {
+          printf("string %ls %s\n", kNames[i], utf8);
+        }
+      }
+    }
+  }
+  free(data);
+  HMODULE module = LoadLibraryExW(path, NULL, LOAD_LIBRARY_AS_DATAFILE);
+  if (module == NULL) {
+    fprintf(stderr, "window_info.exe: cannot load %ls\n", path);
+    return 1;
+  }
+  HRSRC manifest = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+  HGLOBAL loaded = manifest ? LoadResource(module, manifest) : NULL;
+  if (loaded != NULL) {
+    fputs("manifest ", stdout);
+    PrintEscaped((const char*)LockResource(loaded), SizeofResource(module, manifest));
+  }
+  FreeLibrary(module);
+  return 0;
+}
+
+static int Hold(const wchar_t* path) {
+  HANDLE file = CreateFileW(path, GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+  if (file == INVALID_HANDLE_VALUE) {
+    fprintf(stderr, "window_info.exe: cannot open %ls\n", path);
+    return 1;
+  }
+  puts("holding");
+  fflush(stdout);
+  Sleep(INFINITE);
+  return 0;
+}
+
 int wmain(int argc, wchar_t** argv) {
+  if (argc == 3 && wcscmp(argv[1], L"--file-info") == 0) {
+    return FileInfo(argv[2]);
+  }
+  if (argc == 3 && wcscmp(argv[1], L"--hold") == 0) {
+    return Hold(argv[2]);
+  }
   const BOOL wait_exit = argc == 3 && wcscmp(argv[1], L"--wait-exit") == 0;
   if (argc != 2 && !wait_exit) {
     fputs("usage: window_info.exe [--wait-exit] TITLE\n", stderr);

@@ -29,7 +29,13 @@ endforeach()
 
 # CMake finds the imports in objdump's text ("DLL Name: ..."), which objdump translates: in a
 # French locale it finds none, and the folder would ship without Qt. objdump runs in the C
-# locale, in which gettext also ignores LANGUAGE.
+# locale, in which gettext also ignores LANGUAGE. Only objdump: this script runs inside cpack,
+# whose later tools (makensis, and the signing commands it runs) keep the caller's locale.
+set(caller_lc_all "$ENV{LC_ALL}")
+set(caller_has_lc_all OFF)
+if(DEFINED ENV{LC_ALL})
+  set(caller_has_lc_all ON)
+endif()
 set(ENV{LC_ALL} C)
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM "windows+pe")
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL "objdump")
@@ -42,6 +48,11 @@ file(GET_RUNTIME_DEPENDENCIES
   PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-"
   RESOLVED_DEPENDENCIES_VAR resolved
   UNRESOLVED_DEPENDENCIES_VAR unresolved)
+if(caller_has_lc_all)
+  set(ENV{LC_ALL} "${caller_lc_all}")
+else()
+  unset(ENV{LC_ALL})
+endif()
 
 # Every PE imports at least KERNEL32.dll: no import at all means that objdump's output was not
 # understood.

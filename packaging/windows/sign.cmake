@@ -43,11 +43,22 @@ foreach(program IN LISTS programs)
   file(RENAME "${program}.signed" "${program}")
 endforeach()
 
-# makensis runs these through the shell, %1 the file it has written.
-set(command "")
+# makensis runs a finalize command through the shell, %1 the file it has written, and fails
+# the build when it ends other than with 0. The options go into a script of their own: makensis
+# hands a command to the shell in its locale, which need not hold the package's non-ASCII name.
+set(sign_script "${CPACK_TOPLEVEL_DIRECTORY}/sign-file")
+set(command "'${osslsigncode}' sign")
 foreach(option IN LISTS sign_options)
+  string(REPLACE "'" "'\\''" option "${option}")
   string(APPEND command " '${option}'")
 endforeach()
-set(sign_command
-    "'${osslsigncode}' sign${command} -in '%1' -out '%1.signed' && mv '%1.signed' '%1'")
-file(WRITE "${sign_nsh}" "!uninstfinalize \"${sign_command}\"\n!finalize \"${sign_command}\"\n")
+file(WRITE "${sign_script}" "#!/bin/sh
+set -eu
+${command} -in \"$1\" -out \"$1.signed\"
+mv -- \"$1.signed\" \"$1\"
+")
+file(CHMOD "${sign_script}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                        GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+file(WRITE "${sign_nsh}" "!uninstfinalize `\"${sign_script}\" \"%1\"` = 0
+!finalize `\"${sign_script}\" \"%1\"` = 0
+")

@@ -2,7 +2,9 @@
 host, and the program it installs driven there as a person would. The tests run in the order
 of this file and share the prefix: the install, the installer's question when the program
 is there already (English and Chinese), the upgrade into another folder on a Chinese system,
-four runs of the program from its Start-menu shortcut, and the uninstall.
+Yes to the question and Cancel on the folder page, which proposes the installed folder, the
+question when the installed copy is newer, four runs of the program from its Start-menu
+shortcut, and the uninstall.
 
     /usr/bin/python3 -m pytest tests/driver/test_installer.py \\
         --facts build-windows/tests/facts/facts.json \\
@@ -17,6 +19,7 @@ with the host's CJK fonts, so that a title bar that wine draws shows Chinese too
 test leaves a picture of the screen and the logs in --artifacts.
 """
 
+import functools
 import os
 import re
 import shutil
@@ -45,8 +48,13 @@ TOOLS = {
     "pdftoppm": "poppler-utils", "tesseract": "tesseract-ocr", "fc-list": "fontconfig",
     "localedef": "libc-bin",
 }
+# The language files of NSIS that makensis built the installer with, by the system's language:
+# the words of its wizard that come from no file of this build.
+NSIS_LANGUAGE_FILES = "/usr/share/nsis/Contrib/Language files"
+NSIS_LANGUAGE_FILE = {"English": "English", "Chinese": "SimpChinese"}
 # The files it needs besides, by their packages.
-FILES = {"/usr/share/i18n/locales/zh_CN": "locales", wine.LATIN_FONTS: "fonts-dejavu-core"}
+FILES = {"/usr/share/i18n/locales/zh_CN": "locales", wine.LATIN_FONTS: "fonts-dejavu-core",
+         NSIS_LANGUAGE_FILES: "nsis-common"}
 # The folder of C:\Program Files that the upgrade installs into. A Latin name: wine resolves
 # a shortcut by the target path it holds in the ANSI code page, which for a Chinese name made
 # on the Chinese system is not that of the runs that follow.
@@ -95,6 +103,26 @@ class Template:
         if found is None:
             raise Failure(f"the NSIS template defines no {name}")
         return found.group(1)
+
+
+def nsis_language_string(language, name, package_name):
+    """A text of NSIS in `language`, with the package's name put in: one of its own
+    ("^NextBtn", from the .nlf file) or of its Modern UI ("MUI_TEXT_LICENSE_TITLE",
+    from the .nsh file)."""
+    path = os.path.join(NSIS_LANGUAGE_FILES, NSIS_LANGUAGE_FILE[language])
+    if name.startswith("^"):
+        path += ".nlf"
+        pattern = rf"^# {re.escape(name)}\r?\n(.*?)\r?$"
+    else:
+        path += ".nsh"
+        pattern = rf'^\s*\$\{{LangFileString\}} {name} "([^"]*)"'
+    with open(path, encoding="utf-8-sig") as file:
+        found = re.search(pattern, file.read(), re.MULTILINE)
+    if found is None:
+        raise Failure(f"{path} has no {name}")
+    # $(^NameDA) is the name with each & doubled, as a control's text shows it.
+    value = nsis_string(found.group(1)).replace("$(^NameDA)", package_name.replace("&", "&&"))
+    return value.replace("$(^Name)", package_name)
 
 
 # The machine: X server, window manager, CUPS and the wine prefix, shared by the tests.
@@ -424,6 +452,139 @@ def test_upgrade_on_a_chinese_system_into_another_folder_leaves_nothing_of_the_o
     assert new.key == old.key, f"the upgrade's uninstall entry is {new.key}, not {old.key}"
 
 
+# The installer's wizard up to the folder page: each page by the text that the window's title
+# gets on it, its own title (the welcome page's, the header of the others) and the button that
+# leaves it, from NSIS's language files. The Modern UI's pages but the welcome page have the
+# subcaption " " (its System.nsh: Caption " "), which NSIS adds to the window's title.
+WIZARD_PAGES = (("", "MUI_TEXT_WELCOME_INFO_TITLE", "^NextBtn"),
+                (" ", "MUI_TEXT_LICENSE_TITLE", "^AgreeBtn"),
+                (" ", "MUI_TEXT_DIRECTORY_TITLE", None))
+
+
+def wizard_pages(language, name, title):
+    """The wizard's pages up to the folder page: (the window's title, the page's title, the
+    key of the button that leaves it: its accelerator with Alt)."""
+    text = functools.partial(nsis_language_string, language, package_name=name)
+    pages = []
+    for subcaption, page, button in WIZARD_PAGES:
+        key = button and "alt+" + re.search(r"&(\w)", text(button)).group(1).lower()
+        pages.append((title + subcaption, text(page), key))
+    return pages
+
+
+def wait_page(machine, title, page, seconds=30):
+    """Waits for the installer's window titled `title` to show the page titled `page`; what
+    Windows says of the window then."""
+    def shows_it(info):
+        if page not in info.controls("Static"):
+            raise Failure(f"its texts are {info.controls('Static')}")
+    return machine.desktop.wait_info(title, seconds, f"the installer's page {page!r}",
+                                     ready=shows_it)
+
+
+def key_until(machine, key, window, what, then):
+    """Presses `key` in `window`, once it has the focus, until `then` (a function that raises
+    Failure while what the key does has not shown) passes. A key that comes while wine
+    activates the window can be lost: it is pressed again, up to 3 times."""
+    for _ in range(3):
+        machine.desktop.wait_focus(window, what)
+        machine.screen.key(key)
+        try:
+            return wait_for(10, f"{key} in {what}", then)
+        except Failure as error:
+            seen = error
+    raise Failure(f"{key} pressed 3 times: {seen}")
+
+
+@pytest.mark.parametrize("language", ["English", "Chinese"])
+def test_cancel_on_the_folder_page_after_yes_leaves_the_installed_copy_whole(machine,
+                                                                            language):
+    """Yes to the question goes on to the wizard, whose folder page proposes the installed
+    copy's folder; Cancel there, confirmed, ends the installer with the copy, its entry and
+    its shortcuts as they were: the copy is removed only as the install's first step. The
+    installed folder is not the installer's default (the upgrade moved it)."""
+    install = machine.installed
+    assert install.folder != machine.installs[0].folder, (
+        "the installed copy is in the installer's default folder: the folder page's text "
+        "would not show where it came from")
+    prefix, name = machine.prefix, install.display_name
+    lang, title_format, yes_no, _ = QUESTION[language]
+    title = title_format.format(name)
+    before, entry = prefix.snapshot(), prefix.values(install.key)
+    folder = prefix.windows_path(install.folder)
+    version = entry["DisplayVersion"]
+    question = machine.template.lang_string(
+        "AlreadyInstalled", lang, name,
+        {"$OLD_VERSION": version, "$OLD_DIR": folder, "${VERSION}": version})
+    pages = wizard_pages(language, name, title)
+    abort = nsis_language_string(language, "MUI_TEXT_ABORTWARNING", name)
+    log = os.path.join(machine.work, f"cancel-{language}.log")
+    installer = prefix.start("the installer", [machine.installer], log, system=language)
+    try:
+        box = wait_box(machine, title, question, yes_no, "the question")
+        machine.screen.key("y")
+        # The wizard keeps its X window from page to page, and its title changes; on the
+        # welcome page it is the question's.
+        wizard = wait_for(30, "the wizard after Yes", lambda: [
+            window for window in machine.desktop.windows(pages[0][0]) if window != box])[0]
+        info = wait_page(machine, *pages[0][:2])
+        for (_, page, key), (next_title, next_page, _) in zip(pages, pages[1:]):
+            info = key_until(machine, key, wizard, f"the page {page!r}",
+                             functools.partial(wait_page, machine, next_title, next_page, 1))
+        fields = info.controls("Edit")
+        assert [field.lower() for field in fields] == [folder.lower()], (
+            f"the folder page proposes {fields}, not the installed copy's folder {folder!r}")
+
+        # Cancel asks to confirm, in a box of the installer's own title: Yes ends it.
+        key_until(machine, "Escape", wizard, "the folder page",
+                  lambda: machine.desktop.windows(title))
+        wait_box(machine, title, abort, yes_no, "the question whether to quit")
+        machine.screen.key("y")
+        status = installer.wait(10, "Yes to quit")
+    finally:
+        installer.stop()
+    prefix.wait()
+    # NSIS's exit status for a Cancel.
+    assert status == 1, f"the installer ended with status {status} after Cancel"
+    check_unchanged(machine, before, entry, "Cancel on the folder page")
+
+
+@pytest.mark.parametrize("language", ["English", "Chinese"])
+def test_installer_older_than_the_installed_copy_says_so_and_no_changes_nothing(machine,
+                                                                               language):
+    """With a newer version installed (its entry says so for the test), the question names
+    both versions and says that this one is older; No ends the installer with nothing
+    changed."""
+    install = machine.installed
+    prefix, name = machine.prefix, install.display_name
+    lang, title_format, yes_no, _ = QUESTION[language]
+    title = title_format.format(name)
+    before, entry = prefix.snapshot(), prefix.values(install.key)
+    version = entry["DisplayVersion"]
+    major, rest = version.split(".", 1)
+    newer = f"{int(major) + 1}.{rest}"
+    question = machine.template.lang_string(
+        "AlreadyInstalledNewer", lang, name,
+        {"$OLD_VERSION": newer, "$OLD_DIR": prefix.windows_path(install.folder),
+         "${VERSION}": version})
+    log = os.path.join(machine.work, f"newer-{language}.log")
+    prefix.reg_add(install.key, "DisplayVersion", newer)
+    try:
+        installer = prefix.start("the installer", [machine.installer], log, system=language)
+        try:
+            wait_box(machine, title, question, yes_no, f"the question with {newer} installed")
+            machine.screen.key("n")
+            installer.wait(10, "No in its question")
+        finally:
+            installer.stop()
+        prefix.wait()
+        check_unchanged(machine, before, dict(entry, DisplayVersion=newer),
+                        "No in the question")
+    finally:
+        prefix.reg_add(install.key, "DisplayVersion", version)
+    assert prefix.values(install.key) == entry
+
+
 def check_window(machine, run):
     """The frame as Windows knows it: a fixed dialog frame with a title and a close box only,
     no task-bar button (the window is owned or a tool window), and the client area of the
@@ -527,7 +688,8 @@ def test_run_4_no_text_cursor_with_the_host_cjk_fonts(machine, program, options)
 
 
 def wait_box(machine, title, text, buttons, what):
-    """Waits for the box titled `title` that says `text` with `buttons`, and for its focus."""
+    """Waits for the box titled `title` that says `text` with `buttons`, and for its focus;
+    returns its X window."""
     expected = ([text.replace("\n", "\\n")], buttons)
 
     def says_it(info):
@@ -538,6 +700,7 @@ def wait_box(machine, title, text, buttons, what):
     machine.desktop.wait_info(title, 30, f"{what}, {expected}", ready=says_it)
     box = machine.desktop.wait_window(title, 10, f"the X window of {what}")
     machine.desktop.wait_focus(box, what)
+    return box
 
 
 def uninstall_in_place(machine, install, *args, system="English"):

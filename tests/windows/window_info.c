@@ -24,7 +24,8 @@
  *   taskbar yes|no     (whether the task bar shows a button for it)
  *   closebox X Y       (the centre of the close box; no line without one)
  *   control CLASS TEXT (each child window with a text, in their order, UTF-8, each line
- *                       break as \n: what a message box says, and its buttons)
+ *                       break as \n: what a message box says, and its buttons; an edit
+ *                       field's text as it holds it now)
  * Exit status 0, 1 when no window has that title, 2 on wrong usage, 3 when the window does not
  * answer within a second (its thread busy, as while it is being made): ask again. */
 #include <stdio.h>
@@ -32,13 +33,30 @@
 #include <wchar.h>
 #include <windows.h>
 
+/* A control's text. GetWindowText gives another process's control only the text it was made
+ * with, which for an edit field is not what it holds now: that one is asked with WM_GETTEXT;
+ * exits with status 3 when it does not answer. */
+static int ControlText(HWND control, const wchar_t* class_name, wchar_t* text, int size) {
+  if (_wcsicmp(class_name, L"Edit") != 0) {
+    return GetWindowTextW(control, text, size);
+  }
+  DWORD_PTR length = 0;
+  if (SendMessageTimeoutW(control, WM_GETTEXT, (WPARAM)size, (LPARAM)text, SMTO_ABORTIFHUNG, 1000,
+                          &length) == 0) {
+    fputs("window_info.exe: an edit field does not answer\n", stderr);
+    exit(3);
+  }
+  return (int)length;
+}
+
 /* One "control" line: a child window's class and text. */
 static BOOL CALLBACK PrintControl(HWND control, LPARAM unused) {
   (void)unused;
   wchar_t class_name[64];
   wchar_t text[2048];
   char utf8[4 * 2048];
-  if (GetClassNameW(control, class_name, 64) == 0 || GetWindowTextW(control, text, 2048) == 0 ||
+  if (GetClassNameW(control, class_name, 64) == 0 ||
+      ControlText(control, class_name, text, 2048) == 0 ||
       WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, NULL, NULL) == 0) {
     return TRUE;
   }

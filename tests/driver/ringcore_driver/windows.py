@@ -10,7 +10,8 @@ the Windows build that runs in the same prefix:
     style NAME...               caption sysmenu thickframe minimizebox maximizebox ...
     owned yes|no / taskbar yes|no
     closebox X Y                the centre of its close box, when it has one
-    control CLASS TEXT          each child window with a text (\\n for a line break)
+    control CLASS TEXT          each child window with a text (\\n for a line break); an
+                                edit field's as it holds it now
 """
 
 import re

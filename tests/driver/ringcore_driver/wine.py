@@ -20,8 +20,11 @@ DIALOG_FACES = ("Tahoma", "MS Shell Dlg", "MS Shell Dlg 2")
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 # The locale of the Chinese system, made by the test: the host need not have it.
 CHINESE_LOCALE = "zh_CN.UTF-8"
-# What a snapshot of C: leaves out: the temporary folders, which every program writes to.
-TEMPORARY = re.compile(r"^(windows/temp|users/[^/]+/(Temp|AppData/Local/Temp))(/|$)")
+# What a snapshot of C: leaves out: the temporary folders, which every program writes to, and
+# the drivers of the host's printers, which wine copies there for the first program that loads
+# its print spooler (the installer's wizard does, its message boxes do not).
+LEFT_OUT = re.compile(r"^(windows/temp|users/[^/]+/(Temp|AppData/Local/Temp)"
+                      r"|windows/system32/spool/drivers)(/|$)")
 
 
 def latin_font_config(work):
@@ -196,18 +199,18 @@ class Prefix:
 
     def snapshot(self):
         """The files and folders of C:, as "f PATH" and "d PATH", without the temporary
-        folders."""
+        folders and the printers' drivers (LEFT_OUT)."""
         entries = set()
         for top, dirs, files in os.walk(self.drive_c):
             relative = os.path.relpath(top, self.drive_c)
             for name in dirs:
                 path = os.path.normpath(os.path.join(relative, name))
                 kind = "f" if os.path.islink(os.path.join(top, name)) else "d"
-                if not TEMPORARY.match(path):
+                if not LEFT_OUT.match(path):
                     entries.add(f"{kind} {path}")
             for name in files:
                 path = os.path.normpath(os.path.join(relative, name))
-                if not TEMPORARY.match(path):
+                if not LEFT_OUT.match(path):
                     entries.add(f"f {path}")
         return entries
 

@@ -2,7 +2,7 @@
 test (tests/driver/DriverSuite.cmake); by hand:
 
     /usr/bin/python3 -m pytest tests/driver/test_window.py --facts build/tests/facts/facts.json \
-        --program build/app/cn.zanmiro.RingCore
+        --program build/app/zanmiro-ringcore
 
 A run whose every test was skipped exits with 77, which ctest reports as skipped; with
 RINGCORE_NO_SKIP=1 in the environment (as tests/windows/run sets it) a run with any skipped
@@ -32,7 +32,9 @@ def pytest_addoption(parser):
     group.addoption("--build-dir", help="the build directory of the suite")
     group.addoption("--installer", help="the Windows installer (.exe)")
     group.addoption("--zip", help="the Windows zip of the same build")
-    group.addoption("--app-id", help="the application id: the program's and its files' name")
+    group.addoption("--app-id", help="the application id: the desktop entry's, icon's and "
+                    "metainfo's name, and the program's up to 1.0.0")
+    group.addoption("--command", help="the program's file name, as a user types it")
     group.addoption("--package", help="the Debian package's name")
     group.addoption("--artifacts", default=".",
                     help="where a failed test leaves its pictures and logs")

@@ -71,7 +71,7 @@ def type_worked_example_by_keys(program, facts):
 
 
 def test_worked_example(installed, facts, work, x_server, accessibility_bus):
-    app = f"/usr/bin/{installed.app_id}"
+    app = f"/usr/bin/{installed.command}"
     assert os.access(app, os.X_OK), f"{app} is not installed"
     program = KeyboardProgram([app], facts, work, Screen(x_server.display), accessibility_bus)
     try:

@@ -32,7 +32,7 @@ def files(options):
     """The folder copied into the chroot as chroot.INSIDE: the package, facts and driver."""
     require_root("a chroot in namespaces of its own")
     require_tools("mmdebstrap", "unshare", "cpack", "dpkg-deb")
-    for option in ("build_dir", "app_id", "package", "facts"):
+    for option in ("build_dir", "app_id", "command", "package", "facts"):
         if not getattr(options, option):
             pytest.fail(f"--{option.replace('_', '-')} is not given")
     folder = tempfile.mkdtemp(prefix="ringcore-debian13.")
@@ -59,7 +59,7 @@ def inner_pytest(options, test):
     return ["python3", "-m", "pytest", "-c", f"{chroot.INSIDE}/driver/pytest.ini",
             "--rootdir", f"{chroot.INSIDE}/driver", INNER_SUITE, "-k", test,
             "--facts", f"{chroot.INSIDE}/facts.json", "--artifacts", chroot.ARTIFACTS_INSIDE,
-            "--app-id", options.app_id, "--package", options.package]
+            "--app-id", options.app_id, "--command", options.command, "--package", options.package]
 
 
 def test_metainfo_validates_with_appstream_1_0(options, trixie, files, artifacts, work):

@@ -11,7 +11,8 @@ shortcut, and the uninstall.
         --installer build-windows/packages/zanmiro-ringcore-1.1.0-win64.exe \\
         --zip build-windows/packages/zanmiro-ringcore-1.1.0-win64.zip \\
         --window-info build-windows/window_info.exe \\
-        --nsis-template packaging/windows/NSIS.template.in [--screenshot FILE]
+        --nsis-template packaging/windows/NSIS.template.in \\
+        --command RingCore --app-id cn.zanmiro.RingCore [--screenshot FILE]
 
 As root (the private CUPS queue's cups-pdf backend needs it). --screenshot (default
 $E2E_SCREENSHOT) keeps the picture of the window with the results, taken in the last run
@@ -180,6 +181,9 @@ def machine(options, facts, artifacts, request):
                if not os.path.exists(path)] + ocr.missing_languages()
     if missing:
         pytest.skip(f"missing {', '.join(missing)} (.ci/install-deps names the packages)")
+    for option in ("command", "app_id"):
+        if not getattr(options, option):
+            pytest.fail(f"--{option.replace('_', '-')} is not given")
     for option in ("installer", "zip", "window_info", "nsis_template"):
         path = getattr(options, option)
         if not path or not os.path.isfile(path):
@@ -298,7 +302,8 @@ def check_installed(machine, language):
     programs = [os.path.join(folder, name) for name in os.listdir(folder)
                 if name.lower().endswith(".exe") and os.path.isfile(os.path.join(folder, name))
                 and not os.path.samefile(os.path.join(folder, name), uninstaller)]
-    assert len(programs) == 1, f"expected one program in {folder}, found: {programs}"
+    assert [os.path.basename(p) for p in programs] == [f"{machine.options.command}.exe"], (
+        f"expected the one program {machine.options.command}.exe in {folder}, found: {programs}")
 
     # Three shortcuts in one folder: the program's in Chinese and in English, and the
     # uninstaller's in the installer's language.
@@ -432,9 +437,12 @@ def test_installer_names_the_installed_copy_and_no_changes_nothing(machine, lang
 
 
 def test_upgrade_on_a_chinese_system_into_another_folder_leaves_nothing_of_the_old(machine):
-    """The old folder goes entirely, the uninstall entry is the one it was and names the new
-    folder, the Start menu holds one set of shortcuts, in Chinese."""
+    """The old folder goes entirely, the program of 1.0.0's name in it too (named by the
+    application id, which no later uninstaller knows), the uninstall entry is the one it was
+    and names the new folder, the Start menu holds one set of shortcuts, in Chinese."""
     old = machine.installed
+    old_stem = machine.options.app_id.lower()
+    shutil.copyfile(old.program, os.path.join(old.folder, f"{machine.options.app_id}.exe"))
     # NSIS takes /D= unquoted and last on its command line, as cmd passes it on; wine would
     # quote an argument with a space.
     setup = os.path.join(machine.work, "setup.exe")
@@ -450,6 +458,9 @@ def test_upgrade_on_a_chinese_system_into_another_folder_leaves_nothing_of_the_o
     machine.installs.append(new)
     assert new.folder == os.path.join(machine.prefix.drive_c, "Program Files", OTHER_FOLDER)
     assert new.key == old.key, f"the upgrade's uninstall entry is {new.key}, not {old.key}"
+    named = [entry for entry in machine.prefix.snapshot()
+             if os.path.splitext(os.path.basename(entry))[0].lower() == old_stem]
+    assert not named, f"the upgrade left files of 1.0.0's program name: {named}"
 
 
 # The installer's wizard up to the folder page: each page by the text that the window's title

@@ -9,7 +9,10 @@ replace or remove what the user installed. Runs of two build directories at once
 (a lock in /tmp), since each would remove the other's package.
 """
 
+import configparser
 import os
+import re
+import shlex
 import shutil
 import tempfile
 
@@ -33,7 +36,7 @@ pytestmark = pytest.mark.root
 
 @pytest.fixture(scope="module")
 def names(options):
-    for option in ("build_dir", "app_id", "package"):
+    for option in ("build_dir", "app_id", "command", "package"):
         if not getattr(options, option):
             pytest.fail(f"--{option.replace('_', '-')} is not given")
     return options
@@ -113,40 +116,51 @@ def test_deb_names_its_package_and_runtime_dependencies(names, deb):
 def test_installs_its_files(names, installed):
     assert debian.is_installed(names.package)
     icons = "/usr/share/icons/hicolor"
-    expected = [f"/usr/bin/{names.app_id}",
+    expected = [f"/usr/bin/{names.command}",
+                f"/usr/share/man/man1/{names.command}.1.gz",
                 f"/usr/share/applications/{names.app_id}.desktop",
                 f"/usr/share/metainfo/{names.app_id}.metainfo.xml",
                 f"{icons}/scalable/apps/{names.app_id}.svg",
                 *(f"{icons}/{size}x{size}/apps/{names.app_id}.png" for size in ICON_SIZES)]
     missing = [path for path in expected if not os.path.isfile(path) or not os.path.getsize(path)]
     assert not missing, f"not installed: {missing}"
-    assert os.access(f"/usr/bin/{names.app_id}", os.X_OK)
+    assert os.access(f"/usr/bin/{names.command}", os.X_OK)
+    old = [path for path in (f"/usr/bin/{names.app_id}", f"/usr/share/man/man1/{names.app_id}.1.gz")
+           if os.path.lexists(path)]
+    assert not old, f"installed under the names of 1.0.0: {old}"
 
 
 def test_installed_binary_is_hardened(names, installed):
     with open(os.path.join(names.build_dir, "program-path"), encoding="utf-8") as file:
         built = file.read().strip()
-    run(["bash", os.path.join(PACKAGING, "check-hardening.sh"), f"/usr/bin/{names.app_id}",
+    run(["bash", os.path.join(PACKAGING, "check-hardening.sh"), f"/usr/bin/{names.command}",
          built], "the hardening check")
 
 
 def test_window_names_its_class_and_carries_its_icon(names, facts, installed, work, x_server):
-    """The desktop entry's StartupWMClass names the window's class; the icon comes from the
+    """Started by the desktop entry's Exec line, the window's WM_CLASS holds the entry's
+    StartupWMClass, by which a desktop ties the window to the entry; the icon comes from the
     resources compiled into the binary."""
     require_tools("xdotool", "xprop")
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.optionxform = str
+    entry.read(f"/usr/share/applications/{names.app_id}.desktop", encoding="utf-8")
+    entry = entry["Desktop Entry"]
     runtime = os.path.join(work, "runtime")
     os.mkdir(runtime, 0o700)
     env = {key: value for key, value in os.environ.items() if key != "WAYLAND_DISPLAY"}
     # xcb by name, so that a missing platform plugin fails here.
     env.update(DISPLAY=x_server.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
-    program = Service(names.app_id, [f"/usr/bin/{names.app_id}"],
+    program = Service(names.command, shlex.split(entry["Exec"]),
                       os.path.join(work, "program.log"), env=env)
     try:
         window = wait_for(WINDOW_TIMEOUT, f"the window {facts.title!r}",
                           lambda: _window_titled(program, Screen(x_server.display), facts.title),
                           log=program.log)
-        wm_class = run(["xprop", "-id", window, "WM_CLASS"], env=env)
-        assert f'"{names.app_id}"' in wm_class, f"WM_CLASS is not {names.app_id}: {wm_class}"
+        # The instance and the class name, as xprop quotes them.
+        wm_class = re.findall(r'"([^"]*)"', run(["xprop", "-id", window, "WM_CLASS"], env=env))
+        assert entry["StartupWMClass"] in wm_class, (
+            f"WM_CLASS {wm_class} lacks the StartupWMClass {entry['StartupWMClass']!r}")
         icon = run(["xprop", "-id", window, "_NET_WM_ICON"], env=env)
         assert "Icon (32 x 32)" in icon, f"the window has no 32 x 32 icon: {icon[:80]}"
     finally:
@@ -162,4 +176,4 @@ def _window_titled(program, screen, title):
 def test_purge_removes_it(names, installed):
     debian.purge(names.package)
     assert debian.is_purged(names.package), debian.status(names.package)
-    assert not os.path.exists(f"/usr/bin/{names.app_id}"), "the binary is left behind"
+    assert not os.path.exists(f"/usr/bin/{names.command}"), "the binary is left behind"

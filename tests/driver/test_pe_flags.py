@@ -4,7 +4,8 @@ entropy and DEP, and the program has a stack protector, whose guard and failure 
 imports from libssp-0.dll, shipped beside it.
 
     /usr/bin/python3 -m pytest tests/driver/test_pe_flags.py --facts FACTS \\
-        --build-dir build-windows --objdump x86_64-w64-mingw32-objdump --program ringcore.exe
+        --build-dir build-windows --objdump x86_64-w64-mingw32-objdump \\
+        --program build-windows/RingCore.exe
 """
 
 import os

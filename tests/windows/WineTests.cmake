@@ -61,7 +61,7 @@ if(RINGCORE_BUILD_APP)
     ARGS --installer ${package}.exe --zip ${package}.zip
          --window-info $<TARGET_FILE:window_info>
          --nsis-template ${PROJECT_SOURCE_DIR}/packaging/windows/NSIS.template.in
-         --build-dir ${CMAKE_BINARY_DIR})
+         --build-dir ${CMAKE_BINARY_DIR} --command ${RINGCORE_COMMAND} --app-id ${RINGCORE_APP_ID})
 
   # The deployment of the Windows folder in a French locale, and broken on purpose.
   ringcore_add_driver_suite(deploy SUITE test_deploy.py LABELS windows TIMEOUT 300

@@ -18,7 +18,7 @@ import tempfile
 import pytest
 
 from ringcore_driver import chroot, debian
-from ringcore_driver.proc import require_root, require_tools, run
+from ringcore_driver.proc import require_options, require_root, require_tools, run
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 PACKAGING = os.path.join(SOURCE_DIR, "packaging")
@@ -32,9 +32,7 @@ def files(options):
     """The folder copied into the chroot as chroot.INSIDE: the package, facts and driver."""
     require_root("a chroot in namespaces of its own")
     require_tools("mmdebstrap", "unshare", "cpack", "dpkg-deb")
-    for option in ("build_dir", "app_id", "command", "package", "facts"):
-        if not getattr(options, option):
-            pytest.fail(f"--{option.replace('_', '-')} is not given")
+    require_options(options, "build_dir", "app_id", "command", "package", "facts")
     folder = tempfile.mkdtemp(prefix="ringcore-debian13.")
     try:
         deb = debian.cpack(options.build_dir, os.path.join(folder, "deb"))

@@ -35,7 +35,7 @@ from conftest import failed
 
 from ringcore_driver import cursor, ocr, wine
 from ringcore_driver.cups import Cups, require_cups
-from ringcore_driver.proc import Failure, require_tools, run, wait_for
+from ringcore_driver.proc import Failure, require_options, require_tools, run, wait_for
 from ringcore_driver.screen import Screen
 from ringcore_driver.windows import WindowInfo, WindowsDesktop, WindowsProgram, box_copy
 from ringcore_driver.xserver import ICEWM_PREFERENCES, WindowManager, XServer
@@ -181,9 +181,7 @@ def machine(options, facts, artifacts, request):
                if not os.path.exists(path)] + ocr.missing_languages()
     if missing:
         pytest.skip(f"missing {', '.join(missing)} (.ci/install-deps names the packages)")
-    for option in ("command", "app_id"):
-        if not getattr(options, option):
-            pytest.fail(f"--{option.replace('_', '-')} is not given")
+    require_options(options, "command", "app_id")
     for option in ("installer", "zip", "window_info", "nsis_template"):
         path = getattr(options, option)
         if not path or not os.path.isfile(path):

@@ -20,7 +20,8 @@ import pytest
 
 from ringcore_driver import debian
 from ringcore_driver.screen import Screen
-from ringcore_driver.proc import Service, require_root, require_tools, run, wait_for
+from ringcore_driver.proc import (Service, require_options, require_root, require_tools, run,
+                                  wait_for)
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 PACKAGING = os.path.join(SOURCE_DIR, "packaging")
@@ -36,9 +37,7 @@ pytestmark = pytest.mark.root
 
 @pytest.fixture(scope="module")
 def names(options):
-    for option in ("build_dir", "app_id", "command", "package"):
-        if not getattr(options, option):
-            pytest.fail(f"--{option.replace('_', '-')} is not given")
+    require_options(options, "build_dir", "app_id", "command", "package")
     return options
 
 

@@ -140,6 +140,16 @@ def require_tools(*tools, package_of=None):
         pytest.skip("missing " + ", ".join(names) + " (.ci/install-deps names the packages)")
 
 
+def require_options(options, *names):
+    """Fails the test when the suite's command line lacks one of the options `names`
+    (pytest's attribute names: app_id for --app-id)."""
+    import pytest
+
+    missing = [f"--{name.replace('_', '-')}" for name in names if not getattr(options, name)]
+    if missing:
+        pytest.fail(f"{', '.join(missing)} {'is' if len(missing) == 1 else 'are'} not given")
+
+
 def require_root(why):
     import pytest
 

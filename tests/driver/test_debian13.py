@@ -38,7 +38,7 @@ def files(options):
         deb = debian.cpack(options.build_dir, os.path.join(folder, "deb"))
         contents = os.path.join(folder, "files")
         os.mkdir(contents)
-        chroot.files_for(contents, deb, options.facts, os.path.join(PACKAGING, "validate-metainfo"))
+        chroot.files_for(contents, deb, options.facts)
         yield contents
     finally:
         shutil.rmtree(folder, ignore_errors=True)

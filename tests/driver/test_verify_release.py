@@ -11,6 +11,8 @@ import tarfile
 
 import pytest
 
+from ringcore_driver.proc import require_tools
+
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 VERIFY_RELEASE = os.path.join(SOURCE_DIR, "packaging", "verify-release")
 COMMIT = "4f6c1e0d5a2b3c4d5e6f708192a3b4c5d6e7f809"
@@ -24,7 +26,7 @@ def buildinfo(commit=COMMIT, distribution="Debian GNU/Linux 12 (bookworm)", pack
     packages = PACKAGES if packages is None else packages
     entries = [f" {name} (= {version})," for name, version in sorted(packages.items())]
     entries[-1] = entries[-1].rstrip(",")
-    return "\n".join([f"Source: ringcore", "Version: 1.0", f"Commit: {commit}",
+    return "\n".join(["Source: ringcore", "Version: 1.0", f"Commit: {commit}",
                       "Source-Date-Epoch: 1767225600", "Build-Architecture: amd64",
                       f"Build-Distribution: {distribution}", "Installed-Build-Depends:",
                       *entries]) + "\n"
@@ -228,6 +230,7 @@ def git(*args, cwd):
 @pytest.mark.parametrize("known", [True, False], ids=["known commit", "unknown commit"])
 def test_rebuilds_the_commit_from_git(tmp_path, known):
     """A checkout with this verify-release and a fake packaging/release in its commit."""
+    require_tools("git")
     checkout = tmp_path / "checkout"
     fake_source(checkout)
     shutil.copy(VERIFY_RELEASE, checkout / "packaging" / "verify-release")

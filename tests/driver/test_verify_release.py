@@ -63,14 +63,16 @@ def test_identical_artefacts_with_another_environment(tmp_path):
     published = release(tmp_path / "published")
     packages = {**PACKAGES, "gcc-12": "12.2.0-14+deb12u1", "mingw-w64": "10.0.0-3"}
     del packages["nsis"]
-    rebuilt = release(tmp_path / "rebuilt",
-                      info=buildinfo(distribution="Debian GNU/Linux 12.9", packages=packages))
+    info = buildinfo(distribution="Debian GNU/Linux 12.9", packages=packages)
+    info = info.replace("Installed-", "Windows-Qt: 6.4.2+dfsg-10 key 35eadfa7\nInstalled-")
+    rebuilt = release(tmp_path / "rebuilt", info=info)
     result = compare(published, rebuilt)
     assert result.returncode == 0, result.stdout + result.stderr
     for name in ARTEFACTS:
         assert f"identical  {name}\n" in result.stdout
     assert ("  Build-Distribution: Debian GNU/Linux 12 (bookworm) -> Debian GNU/Linux 12.9\n"
             in result.stdout)
+    assert "  Windows-Qt: (none) -> 6.4.2+dfsg-10 key 35eadfa7\n" in result.stdout
     assert "packages: 1 changed, 1 added, 1 removed, of 3 published" in result.stdout
     assert "changed  gcc-12 12.2.0-14 -> 12.2.0-14+deb12u1\n" in result.stdout
     assert "added    mingw-w64 10.0.0-3\n" in result.stdout

@@ -1,7 +1,7 @@
-"""packaging/verify-release: a published release against a rebuild, on small fake releases
+"""packaging/release/verify: a published release against a rebuild, on small fake releases
 (a few bytes for each artefact, their SHA256SUMS and .buildinfo), and the rebuild itself with a
-fake packaging/release in the source tarball or the git checkout. No root, no real build:
-packaging/check-reproducible runs it on real releases."""
+fake packaging/release/build in the source tarball or the git checkout. No root, no real build:
+packaging/release/check-reproducible runs it on real releases."""
 
 import hashlib
 import os
@@ -14,7 +14,7 @@ import pytest
 from ringcore_driver.proc import require_tools
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-VERIFY_RELEASE = os.path.join(SOURCE_DIR, "packaging", "verify-release")
+VERIFY_RELEASE = os.path.join(SOURCE_DIR, "packaging", "release", "verify")
 COMMIT = "4f6c1e0d5a2b3c4d5e6f708192a3b4c5d6e7f809"
 BUILDINFO = "ringcore-1.0.buildinfo"
 ARTEFACTS = {"ringcore_1.0-1_amd64.deb": b"deb", "ringcore-1.0-win64.exe": b"exe",
@@ -165,8 +165,8 @@ def test_a_damaged_release_is_an_error(tmp_path, damage, message):
     assert message in result.stderr
 
 
-# A packaging/release that makes the release's files in dist/: the tarball given to the test
-# (the real one packs its tree), with an exit status and a .deb's bytes from the environment.
+# A release command that makes the release's files in dist/: the tarball given to the test (the
+# real one packs its tree), with an exit status and a .deb's bytes from the environment.
 FAKE_RELEASE = """#!/bin/sh
 set -e
 [ -z "$FAKE_RELEASE_FAILS" ] || { echo "cannot build" >&2; exit 3; }
@@ -179,14 +179,21 @@ cd dist && sha256sum -- *.deb *.exe *.tar.gz *.buildinfo >SHA256SUMS
 """
 
 
-def fake_source(tree):
-    os.makedirs(tree / "packaging")
-    (tree / "packaging" / "release").write_text(FAKE_RELEASE)
-    (tree / "packaging" / "release").chmod(0o755)
+# Where the release command stands: packaging/release/build, or packaging/release in the
+# sources of releases up to 1.1.0.
+NEW_LAYOUT = ("packaging", "release", "build")
+OLD_LAYOUT = ("packaging", "release")
 
 
-def published_with_tarball(tmp_path):
-    fake_source(tmp_path / "ringcore-1.0")
+def fake_source(tree, layout=NEW_LAYOUT):
+    command = tree.joinpath(*layout)
+    os.makedirs(command.parent)
+    command.write_text(FAKE_RELEASE)
+    command.chmod(0o755)
+
+
+def published_with_tarball(tmp_path, layout=NEW_LAYOUT):
+    fake_source(tmp_path / "ringcore-1.0", layout)
     tarball = tmp_path / "ringcore-1.0.tar.gz"
     with tarfile.open(tarball, "w:gz") as archive:
         archive.add(tmp_path / "ringcore-1.0", "ringcore-1.0")
@@ -198,13 +205,14 @@ def published_with_tarball(tmp_path):
     return published, env
 
 
-@pytest.mark.parametrize("env, status, expected", [
-    ({}, 0, "identical: all 3 artefacts"),
-    ({"FAKE_DEB": "other"}, 1, "DIFFERS    ringcore_1.0-1_amd64.deb"),
-    ({"FAKE_RELEASE_FAILS": "1"}, 2, "failed (exit 3)"),
-], ids=["identical", "differs", "release fails"])
-def test_rebuilds_from_the_published_tarball(tmp_path, env, status, expected):
-    published, fake_env = published_with_tarball(tmp_path)
+@pytest.mark.parametrize("layout, env, status, expected", [
+    (NEW_LAYOUT, {}, 0, "identical: all 3 artefacts"),
+    (OLD_LAYOUT, {}, 0, "identical: all 3 artefacts"),
+    (NEW_LAYOUT, {"FAKE_DEB": "other"}, 1, "DIFFERS    ringcore_1.0-1_amd64.deb"),
+    (NEW_LAYOUT, {"FAKE_RELEASE_FAILS": "1"}, 2, "failed (exit 3)"),
+], ids=["identical", "identical, 1.1.0's layout", "differs", "release fails"])
+def test_rebuilds_from_the_published_tarball(tmp_path, layout, env, status, expected):
+    published, fake_env = published_with_tarball(tmp_path, layout)
     work = tmp_path / "work"
     os.makedirs(work / "left over")
     result = verify("--work", str(work), str(published), env={**fake_env, **env})
@@ -231,11 +239,12 @@ def git(*args, cwd):
 
 @pytest.mark.parametrize("known", [True, False], ids=["known commit", "unknown commit"])
 def test_rebuilds_the_commit_from_git(tmp_path, known):
-    """A checkout with this verify-release and a fake packaging/release in its commit."""
+    """A checkout with this packaging/release/verify and a fake release command in its
+    commit."""
     require_tools("git")
     checkout = tmp_path / "checkout"
     fake_source(checkout)
-    shutil.copy(VERIFY_RELEASE, checkout / "packaging" / "verify-release")
+    shutil.copy(VERIFY_RELEASE, checkout / "packaging" / "release" / "verify")
     git("init", "--quiet", cwd=checkout)
     git("add", ".", cwd=checkout)
     git("commit", "--quiet", "-m", "fake", cwd=checkout)
@@ -247,7 +256,7 @@ def test_rebuilds_the_commit_from_git(tmp_path, known):
     env = {"FAKE_TARBALL": str(published / "ringcore-1.0.tar.gz"),
            "FAKE_BUILDINFO": str(tmp_path / BUILDINFO)}
     result = verify("--from-git", str(published), env=env,
-                    program=str(checkout / "packaging" / "verify-release"))
+                    program=str(checkout / "packaging" / "release" / "verify"))
     if known:
         assert result.returncode == 0, result.stdout + result.stderr
         clone = checkout / "build-verify-release" / "clone"

@@ -9,8 +9,6 @@ import pytest
 
 from ringcore_driver.facts import Facts
 
-LANGUAGES = ["zh", "en"]
-
 
 @pytest.fixture
 def program(options):
@@ -28,7 +26,6 @@ def start(program, *arguments):
                           timeout=30)
 
 
-@pytest.mark.parametrize("language", LANGUAGES)
 def test_version_and_help_in_the_chosen_language(program, options, language):
     facts = Facts(options.facts, language)
     version = start(program, *facts.arguments(), "--version")

@@ -11,8 +11,6 @@ import pytest
 
 from ringcore_driver.facts import Facts
 
-LANGUAGES = ["zh", "en"]
-
 
 @pytest.fixture
 def program(options):
@@ -33,7 +31,6 @@ def start(program, *arguments, display=None):
                           timeout=30)
 
 
-@pytest.mark.parametrize("language", LANGUAGES)
 def test_version_and_help_in_the_chosen_language(program, options, language):
     facts = Facts(options.facts, language)
     version = start(program, *facts.arguments(), "--version")

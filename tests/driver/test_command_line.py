@@ -58,7 +58,6 @@ def columns(text):
     return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
 
 
-@pytest.mark.parametrize("language", LANGUAGES)
 def test_help_lines_up_its_options_by_display_width(program, options, language):
     facts = Facts(options.facts, language)
     shown = start(program, *facts.arguments(), "--help").stdout.splitlines()
@@ -83,7 +82,6 @@ BAD_COMMAND_LINES = [
 ]
 
 
-@pytest.mark.parametrize("language", LANGUAGES)
 @pytest.mark.parametrize("arguments,named", BAD_COMMAND_LINES)
 def test_a_bad_command_line_is_a_usage_error(program, options, language, arguments, named):
     facts = Facts(options.facts, language)
@@ -96,7 +94,6 @@ def test_a_bad_command_line_is_a_usage_error(program, options, language, argumen
     assert f"{command} --help" in pointer, pointer
 
 
-@pytest.mark.parametrize("language", LANGUAGES)
 @pytest.mark.parametrize("display", [None, ":8765"])
 def test_no_display_is_one_line_and_status_1(program, options, language, display):
     facts = Facts(options.facts, language)

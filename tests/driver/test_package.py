@@ -21,6 +21,7 @@ import pytest
 
 from ringcore_driver import debian
 from ringcore_driver.screen import Screen
+from ringcore_driver.xserver import NO_SESSION_BUS
 from ringcore_driver.proc import (Service, require_options, require_root, require_tools, run,
                                   wait_for)
 
@@ -153,6 +154,7 @@ def test_window_names_its_class_and_carries_its_icon(names, facts, installed, wo
     env = {key: value for key, value in os.environ.items() if key != "WAYLAND_DISPLAY"}
     # xcb by name, so that a missing platform plugin fails here.
     env.update(DISPLAY=x_server.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
+    env.setdefault("DBUS_SESSION_BUS_ADDRESS", NO_SESSION_BUS)
     program = Service(names.command, shlex.split(entry["Exec"]),
                       os.path.join(work, "program.log"), env=env)
     try:

@@ -7,7 +7,8 @@ import re
 
 import pytest
 
-README = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+README = os.path.join(ROOT, "README.md")
 
 
 @pytest.fixture(scope="module")
@@ -81,3 +82,14 @@ def test_worked_example_steps_are_the_facts(readme, facts):
         f"the advice box's text {facts.advice_text}": f"> {facts.advice_text}\n" in readme,
     }
     assert [what for what, found in told.items() if not found] == []
+
+
+def test_machine_account_names_every_group_that_run_all_installs(readme):
+    with open(os.path.join(ROOT, "tests", "run-all"), encoding="utf-8") as file:
+        installed = re.search(r"^\.ci/install-deps (.+)$", file.read(), re.M)
+    assert installed, "tests/run-all calls no .ci/install-deps"
+    section = readme.split("#### What `tests/run-all` does to the machine", 1)[-1]
+    told = re.search(r"whatever is missing of the groups (.+?) of `\.ci/install-deps`", section,
+                     re.S)
+    assert told, "the account of the machine names no groups"
+    assert sorted(re.findall(r"`([\w-]+)`", told.group(1))) == sorted(installed.group(1).split())

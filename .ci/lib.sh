@@ -70,13 +70,13 @@ install_packages() {
   apt_update
   local dirs=("$_lib_systemd_run/system-preset" "$_lib_systemd_run/user-preset") files=() file
   for file in "${dirs[@]}"; do files+=("$file/$_lib_preset_name"); done
-  local add="mkdir -p ${dirs[*]}"
+  local add="mkdir -p ${dirs[*]}" remove="rm -f ${files[*]}; rmdir ${dirs[*]} 2>/dev/null; true"
   for file in "${files[@]}"; do add+=" && echo 'disable *' > $file"; done
   run_root env DEBIAN_FRONTEND=noninteractive CUPS_SERVER="$_lib_no_cups_server" \
     apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=300 \
-    -o "DPkg::Pre-Invoke::=$add" -o "DPkg::Post-Invoke::=rm -f ${files[*]}" "${missing[@]}" ||
+    -o "DPkg::Pre-Invoke::=$add" -o "DPkg::Post-Invoke::=$remove" "${missing[@]}" ||
     status=$?
   # Also when dpkg failed and apt ran no Post-Invoke.
-  run_root rm -f "${files[@]}"
+  run_root sh -c "$remove"
   return "$status"
 }

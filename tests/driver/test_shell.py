@@ -136,4 +136,4 @@ def test_installed_packages_leave_no_new_service_enabled(tmp_path):
     install("ringcore-probe-that-no-release-has")
     assert state("ringcore-new.service") == "disabled"
     assert state("ringcore-admins.service") == "enabled"
-    assert not list(root.glob("run/systemd/*-preset/*")), "a preset outlived the install"
+    assert not list(root.glob("run/systemd/*-preset")), "a preset outlived the install"

@@ -1,5 +1,6 @@
 """The project's shell scripts: shellcheck clean, and all alike in the options they set
-and the names of their functions."""
+and the names of their functions; and the packages that .ci/lib.sh installs, which enable no
+service that was not enabled before."""
 
 import os
 import re

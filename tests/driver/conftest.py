@@ -73,9 +73,15 @@ def pytest_sessionfinish(session, exitstatus):
 
 def pytest_generate_tests(metafunc):
     """A test or fixture that takes `language` runs once in each language that the facts file
-    lists: the program's, one for each catalogue that texts/CMakeLists.txt compiles."""
+    lists: the program's, one for each catalogue that texts/CMakeLists.txt compiles. A test
+    that names its own languages (the installer's, which are Windows' display languages)
+    keeps them."""
     if "language" not in metafunc.fixturenames:
         return
+    for marker in metafunc.definition.iter_markers("parametrize"):
+        names = marker.args[0]
+        if "language" in (names.replace(" ", "").split(",") if isinstance(names, str) else names):
+            return
     path = metafunc.config.option.facts
     if not path:
         raise pytest.UsageError("--facts names no facts file, which lists the languages")

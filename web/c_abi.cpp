@@ -116,7 +116,7 @@ RINGCORE_EXPORT(ringcore_message_id) std::int32_t ringcore_message_id(std::int32
   if (index < 0 || static_cast<std::size_t>(index) >= messages.size()) {
     return -1;
   }
-  return static_cast<std::int32_t>(messages[static_cast<std::size_t>(index)].id);
+  return static_cast<std::int32_t>(messages[static_cast<std::size_t>(index)].message.id);
 }
 
 // The figure's ASCII characters, NUL-terminated.
@@ -125,7 +125,27 @@ RINGCORE_EXPORT(ringcore_message_figure) const char* ringcore_message_figure(std
   if (index < 0 || static_cast<std::size_t>(index) >= messages.size()) {
     return "";
   }
-  return messages[static_cast<std::size_t>(index)].figure.c_str();
+  return messages[static_cast<std::size_t>(index)].message.figure.c_str();
+}
+
+// A field's text when the message was reported, and its length in code units.
+RINGCORE_EXPORT(ringcore_message_text)
+const char16_t* ringcore_message_text(std::int32_t index, std::int32_t field) {
+  const auto& messages = TheEngine().Messages();
+  if (index < 0 || static_cast<std::size_t>(index) >= messages.size() || !IsField(field)) {
+    return u"";
+  }
+  return messages[static_cast<std::size_t>(index)].texts[static_cast<std::size_t>(field)].data();
+}
+
+RINGCORE_EXPORT(ringcore_message_text_units)
+std::int32_t ringcore_message_text_units(std::int32_t index, std::int32_t field) {
+  const auto& messages = TheEngine().Messages();
+  if (index < 0 || static_cast<std::size_t>(index) >= messages.size() || !IsField(field)) {
+    return 0;
+  }
+  return static_cast<std::int32_t>(
+      messages[static_cast<std::size_t>(index)].texts[static_cast<std::size_t>(field)].size());
 }
 
 // The page takes the messages once it has shown them.

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/engine.h"
@@ -10,19 +13,33 @@
 
 namespace ringcore::web {
 
+// A message as the page shows it: with the fields' texts at the moment it was reported,
+// which the window shows behind its modal box until the box is closed and the sequence
+// goes on.
+struct ShownMessage {
+  EngineMessage message;
+  std::array<std::u16string, kFieldCount> texts;
+};
+
 // The engine as the page holds it: one Engine, the messages its sequences reported since
 // the page last took them, and a buffer through which the page hands over UTF-16 text.
 // The page binds to it as ui/ binds to the engine; it holds no rule of its own.
 class WebEngine : public MessageSink {
  public:
   Engine& Core() { return m_engine; }
-  void Show(const EngineMessage& message) override { m_messages.push_back(message); }
-  std::vector<EngineMessage>& Messages() { return m_messages; }
+  void Show(const EngineMessage& message) override {
+    ShownMessage shown{message, {}};
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+      shown.texts[i] = m_engine.Fields().GetText(static_cast<FieldRef>(i));
+    }
+    m_messages.push_back(std::move(shown));
+  }
+  std::vector<ShownMessage>& Messages() { return m_messages; }
   std::u16string& Input() { return m_input; }
 
  private:
   Engine m_engine;
-  std::vector<EngineMessage> m_messages;
+  std::vector<ShownMessage> m_messages;
   std::u16string m_input;
 };
 

@@ -9,6 +9,8 @@ from concurrent.futures import ThreadPoolExecutor
 
 import pytest
 
+from ringcore_driver.proc import require_options
+
 # Seeds and counts: 1.2 million operations in all, split so that both CPUs of a small CI
 # machine work.
 RUNS = [(0x52494E47, 400_000), (20270102, 400_000), (7, 400_000)]
@@ -16,10 +18,7 @@ BLOCK = 10_000
 
 
 def _required(options):
-    missing = [name for name in ("wasm", "native", "node", "runner")
-               if not getattr(options, name)]
-    if missing:
-        pytest.fail("the differential needs " + ", ".join("--" + name for name in missing))
+    require_options(options, "wasm", "native", "node", "runner")
 
 
 def _run(command):

@@ -306,9 +306,12 @@
     byId("advice-ok").focus();
   }
 
+  // A browser lets a page close only the window a script opened, or a tab that has been
+  // on this page alone; any other tab stays, and the page says that it can be closed.
   function end() {
-    window.close();
-    // A tab the page did not open stays: the page says so rather than do nothing.
+    if (window.opener || history.length === 1) {
+      window.close();
+    }
     setTimeout(() => {
       if (!window.closed) {
         byId("window").hidden = true;

@@ -12,5 +12,8 @@ if (!program) {
 }
 const wasi = new WASI({ version: "preview1", args: [program, ...args], env: {}, returnOnExit: true });
 const module = await WebAssembly.compile(fs.readFileSync(program));
-const instance = await WebAssembly.instantiate(module, wasi.getImportObject());
+// getImportObject() is Node.js 20's; Node.js 18 (Debian 12) takes wasiImport as it is.
+const imports = wasi.getImportObject ? wasi.getImportObject()
+                                     : { wasi_snapshot_preview1: wasi.wasiImport };
+const instance = await WebAssembly.instantiate(module, imports);
 process.exitCode = wasi.start(instance);

@@ -6,7 +6,7 @@ window's assets draw them, and the program's faces as web fonts.
 The faces are the build's own subsets (assets/fonts), cut down once more to the characters
 the page can show: printable ASCII, for what a person types, and every text of the page in
 every language. What a person types beyond them comes from the browser's faces, as in the
-window. WOFF with zlib: every build writes the same bytes.
+window. WOFF2 (Debian's python3-brotli), which writes the same bytes for the same input.
 
 Usage: make_page.py --facts FILE --page-data FILE --wasm FILE --sources DIR --pictures DIR
                     --fonts DIR --icon FILE --licence FILE --version X.Y.Z --out DIR
@@ -23,7 +23,7 @@ from fontTools import subset
 from fontTools.ttLib import TTFont
 
 # The page's files that its service worker holds, beside index.html.
-PICTURES = ["core-1x.png", "core-2x.png", "core-3x.png", "icon-1x.png", "icon-2x.png"]
+PICTURES = ["core-1x.png", "core-2x.png", "icon-1x.png", "icon-2x.png"]
 SOURCES = ["index.html", "page.css", "page.js"]
 FACES = {"sans": "sans.otf", "song": "song.otf"}
 
@@ -47,11 +47,11 @@ def web_font(source, characters, output):
     options.name_languages = ["*"]
     options.notdef_outline = True
     options.hinting = True
-    options.flavor = "woff"
+    options.flavor = "woff2"
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=characters)
     subsetter.subset(font)
-    font.flavor = "woff"
+    font.flavor = "woff2"
     # The subset keeps the face's own dates, so that every build writes the same bytes.
     font.recalcTimestamp = False
     font.save(output, reorderTables=True)
@@ -116,7 +116,7 @@ def main():
     for language in data["languages"].values():
         faces["song"].update(ord(c) for c in language["banner"] if ord(c) > 0x7E)
     for face, source in FACES.items():
-        web_font(os.path.join(args.fonts, source), faces[face], os.path.join(out, face + ".woff"))
+        web_font(os.path.join(args.fonts, source), faces[face], os.path.join(out, face + ".woff2"))
 
     data["version"] = args.version
     with open(os.path.join(out, "data.js"), "w", encoding="utf-8", newline="\n") as file:

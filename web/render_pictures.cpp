@@ -1,5 +1,5 @@
 // Renders the window's pictures for the page: the core drawing as the window paints it
-// (assets/core_drawing.cpp, in the program's own face) at 1x, 2x and 3x, and the icon of
+// (assets/core_drawing.cpp, in the program's own face) at 1x and 2x, and the icon of
 // the window's banner at the size and scale the window shows it. A host tool of the web
 // build, run on the offscreen platform.
 //
@@ -21,7 +21,8 @@
 namespace {
 
 bool Save(const QImage& image, const QString& path) {
-  if (!image.save(path, "PNG")) {
+  // Quality 0: the smallest file zlib makes, the same bytes every time.
+  if (!image.save(path, "PNG", 0)) {
     std::fprintf(stderr, "render_pictures: cannot write %s\n", qPrintable(path));
     return false;
   }
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const QDir folder(QString::fromLocal8Bit(argv[1]));
-  for (const int scale : {1, 2, 3}) {
+  for (const int scale : {1, 2}) {
     QImage image(ringcore::assets::kCoreDrawingSize * scale, QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::white);

@@ -14,7 +14,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     # The engine streams only as application/wasm; the manifest has its own type.
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
-                      ".js": "text/javascript", ".woff": "font/woff"}
+                      ".js": "text/javascript", ".woff2": "font/woff2"}
 
 
 def main():

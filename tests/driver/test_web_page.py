@@ -187,3 +187,31 @@ def test_screens_at_2x_and_a_phone_width(page, facts, artifacts, work):
     assert page.script("return document.documentElement.scrollWidth") <= 390
     page.driver.save_screenshot(os.path.join(artifacts, f"phone-{facts.language}.png"))
     page.expect(facts.results)
+
+
+def test_opens_offline_once_opened_and_installs_as_an_app(site, options, work):
+    """The service worker holds the page's files: with the server gone, the page opens
+    again, ready. Its manifest names the page and the icon."""
+    facts = Facts(options.facts, "zh")
+    own = Site(options.site)
+    program = PageProgram(facts, work, own.url, options.chromium, options.chromedriver)
+    try:
+        program.start()
+        wait_for(10, "the service worker to control the page",
+                 lambda: program.script("return !!navigator.serviceWorker.controller"))
+        manifest = program.script(
+            "return fetch(document.querySelector('link[rel=manifest]').href)"
+            ".then((response) => response.json())")
+        assert manifest["display"] == "standalone"
+        assert [icon["src"] for icon in manifest["icons"]] == ["icon.svg"]
+        own.stop()
+        own = None
+        program.driver.refresh()
+        program.wait_ready()
+        program.click(facts.inputs[0][0])
+        program.type(facts.inputs[0][1])
+        assert program.read(facts.inputs[0][0]) == facts.inputs[0][1]
+    finally:
+        program.stop()
+        if own is not None:
+            own.stop()

@@ -107,7 +107,7 @@
     place(picture, DATA.picture.rect);
     const drawing = element("img", "", picture);
     drawing.src = "core-1x.png";
-    drawing.srcset = "core-1x.png 1x, core-2x.png 2x, core-3x.png 3x";
+    drawing.srcset = "core-1x.png 1x, core-2x.png 2x";
     drawing.width = 189;
     drawing.height = 150;
     drawing.alt = "";
@@ -369,6 +369,8 @@
   }
 
   async function start() {
+    // The engine compiles while the window is drawn.
+    const loaded = loadEngine();
     drawWindow();
     fit();
     window.addEventListener("resize", fit);
@@ -384,7 +386,8 @@
     byId("advice").addEventListener("close", nextMessage);
     byId("advice-ok").addEventListener("click", () => byId("advice").close());
     client.inert = true;
-    await loadEngine();
+    // Ready when the engine is loaded and the window drawn in its own faces.
+    await Promise.all([loaded, document.fonts.ready]);
     show();
     client.inert = false;
     const first = DATA.fields.find((field) => field.symbol === DATA.first_focus);

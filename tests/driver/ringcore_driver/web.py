@@ -26,7 +26,7 @@ _SHIFT = "\ue008"
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
-                      ".js": "text/javascript", ".woff": "font/woff"}
+                      ".js": "text/javascript", ".woff2": "font/woff2"}
 
     def log_message(self, format, *args):  # noqa: A002 - the base class's name
         pass

@@ -152,3 +152,13 @@ std::int32_t ringcore_message_text_units(std::int32_t index, std::int32_t field)
 RINGCORE_EXPORT(ringcore_clear_messages) void ringcore_clear_messages() {
   TheEngine().Messages().clear();
 }
+
+RINGCORE_EXPORT(ringcore_message_enabled)
+std::int32_t ringcore_message_enabled(std::int32_t index, std::int32_t button) {
+  const auto& messages = TheEngine().Messages();
+  if (index < 0 || static_cast<std::size_t>(index) >= messages.size() || !IsButton(button)) {
+    return 0;
+  }
+  return messages[static_cast<std::size_t>(index)].enabled[static_cast<std::size_t>(button)] ? 1
+                                                                                             : 0;
+}

@@ -13,12 +13,14 @@
 
 namespace ringcore::web {
 
-// A message as the page shows it: with the fields' texts at the moment it was reported,
+// A message as the page shows it: with the fields' texts and the buttons' states at the
+// moment it was reported,
 // which the window shows behind its modal box until the box is closed and the sequence
 // goes on.
 struct ShownMessage {
   EngineMessage message;
   std::array<std::u16string, kFieldCount> texts;
+  std::array<bool, kButtonCount> enabled;
 };
 
 // The engine as the page holds it: one Engine, the messages its sequences reported since
@@ -28,9 +30,12 @@ class WebEngine : public MessageSink {
  public:
   Engine& Core() { return m_engine; }
   void Show(const EngineMessage& message) override {
-    ShownMessage shown{message, {}};
+    ShownMessage shown{message, {}, {}};
     for (std::size_t i = 0; i < kFieldCount; ++i) {
       shown.texts[i] = m_engine.Fields().GetText(static_cast<FieldRef>(i));
+    }
+    for (std::size_t i = 0; i < kButtonCount; ++i) {
+      shown.enabled[i] = m_engine.Fields().GetEnabled(static_cast<Button>(i));
     }
     m_messages.push_back(std::move(shown));
   }

@@ -157,15 +157,15 @@
 
   // Shows the engine's texts and button states, each field written only when it differs,
   // as FieldBinding does, so that the cursor stays where it is in an unchanged field.
-  function show(texts) {
+  function show(shown) {
     for (const [index, { input }] of fields) {
-      const text = texts ? texts[index] : engineText(index);
+      const text = shown ? shown.texts[index] : engineText(index);
       if (input.value !== text) {
         input.value = text;
       }
     }
     for (const [index, button] of buttons.entries()) {
-      button.disabled = engine.ringcore_enabled(index) === 0;
+      button.disabled = !(shown ? shown.enabled[index] : engine.ringcore_enabled(index));
     }
   }
 
@@ -255,7 +255,10 @@
       engine.ringcore_run_key_action(action);
       showMessages();
     }
-    show();
+    // An open box shows the window as it stood then; closing it shows the rest.
+    if (!byId("advice").open) {
+      show();
+    }
   }
 
   function calculate() {
@@ -278,7 +281,8 @@
         texts[index] = readUnits(engine.ringcore_message_text(i, index),
                                  engine.ringcore_message_text_units(i, index));
       }
-      pending.push({ figure, texts });
+      const enabled = buttons.map((_, button) => engine.ringcore_message_enabled(i, button) !== 0);
+      pending.push({ figure, texts, enabled });
     }
     engine.ringcore_clear_messages();
     if (count > 0 && !byId("advice").open) {
@@ -301,7 +305,7 @@
     focusBeforeBox = document.activeElement;
     byId("advice-title").textContent = T.advice_title;
     byId("advice-text").textContent = T.advice_text.replace("{figure}", message.figure);
-    show(message.texts);
+    show(message);
     box.showModal();
     byId("advice-ok").focus();
   }

@@ -215,3 +215,32 @@ def test_opens_offline_once_opened_and_installs_as_an_app(site, options, work):
         program.stop()
         if own is not None:
             own.stop()
+
+
+def test_an_input_method_recomputes_once_its_composition_ends(page, facts):
+    page.click("OD")
+    page.driver.execute_cdp_cmd("Input.imeSetComposition",
+                                {"text": "100", "selectionStart": 3, "selectionEnd": 3})
+    assert page.read("OD") == "100"
+    assert page.read("LE") == ""  # nothing recomputed while composing
+    page.driver.execute_cdp_cmd("Input.insertText", {"text": "100"})
+    wait_for(5, "LE after the composition", lambda: page.read("LE") != "")
+    assert page.read("OD") == "100"
+
+
+def test_any_text_survives_the_page_unchanged(page, facts):
+    """What a person types reaches the engine and comes back as typed: lone surrogates,
+    a character outside the faces, a long paste."""
+    texts = ["1\ud800", "\udc00\u94c1", "12.5e-400\U0001F600", "9" * 5000]
+    for text in texts:
+        # As UTF-16 code units: WebDriver's JSON carries no lone surrogate.
+        units = list(text.encode("utf-16-le", "surrogatepass"))
+        units = [units[i] | units[i + 1] << 8 for i in range(0, len(units), 2)]
+        same = page.script(
+            "const input = document.getElementById(arguments[0]);"
+            "const text = String.fromCharCode(...arguments[1]);"
+            "input.focus(); input.value = text;"
+            "input.dispatchEvent(new InputEvent('input', {bubbles: true}));"
+            "return input.value === text", facts.field("OD").object_name, units)
+        assert same, f"{text[:20]!r} came back changed"
+        assert page.read("LE") != ""

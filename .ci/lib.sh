@@ -1,6 +1,10 @@
-# Shell functions that the project's scripts source: running as root, and Debian's packages.
-# Defines functions only; the sourcing script keeps its own shell options.
+# Shell functions that the project's scripts source: running as root, Debian's packages, Debian's
+# Python and the Windows Qt. Defines functions only; the sourcing script keeps its own shell
+# options.
 # shellcheck shell=bash
+
+# The source tree's root, whatever folder the sourcing script is in.
+_lib_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Runs a command as root: directly when the script already runs as root, else through sudo.
 run_root() {
@@ -59,4 +63,23 @@ install_packages() {
   apt_update
   run_root env DEBIAN_FRONTEND=noninteractive CUPS_SERVER="$_lib_no_cups_server" \
     apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=300 "${missing[@]}"
+}
+
+# Runs Debian's Python with the arguments: the one whose modules come from Debian's packages
+# (pytest, fontTools, the X tools' bindings), as the build finds it (cmake/DebianPython.cmake).
+debian_python() {
+  /usr/bin/python3 "$@"
+}
+
+# Exports RINGCORE_QT_WINDOWS, the prefix of the Windows Qt that the windows preset builds
+# against: the last line of packaging/windows/build-qt, which builds that Qt into its cache the
+# first time (and waits while another run builds it) and then finds it there at once.
+export_windows_qt() {
+  local prefix
+  prefix=$("$_lib_root/packaging/windows/build-qt" | tail -n1)
+  if [ ! -d "$prefix" ]; then
+    echo "packaging/windows/build-qt printed no Qt prefix as its last line, but '$prefix'" >&2
+    return 1
+  fi
+  export RINGCORE_QT_WINDOWS=$prefix
 }

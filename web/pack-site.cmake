@@ -1,10 +1,10 @@
 # Packs the page's folder into the release's zip, run by the web_zip target (cmake -P):
 # its files under one folder NAME, in sorted order with one time and normalised modes, as
-# the Windows zip (packaging/windows/sorted-zip.py), so that every build writes the same
+# the Windows zip (packaging/windows/sorted_zip.py), so that every build writes the same
 # bytes.
 #   -DSITE=folder -DZIP=file -DNAME=folder-in-zip -DPYTHON=python3
-#   -DSORTED_ZIP=sorted-zip.py -DCPACK_RINGCORE_RELEASE_EPOCH=seconds
-include(${CMAKE_CURRENT_LIST_DIR}/../packaging/package-epoch.cmake)
+#   -DSORTED_ZIP=sorted_zip.py -DCPACK_RINGCORE_RELEASE_EPOCH=seconds
+include(${CMAKE_CURRENT_LIST_DIR}/../packaging/release/package-epoch.cmake)
 get_filename_component(zip_dir ${ZIP} DIRECTORY)
 set(staging ${zip_dir}/staging)
 file(REMOVE_RECURSE ${staging} ${ZIP})

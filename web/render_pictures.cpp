@@ -16,7 +16,7 @@
 #include "assets/app_icon.h"
 #include "assets/core_drawing.h"
 #include "assets/fonts.h"
-#include "ui/window_geometry.h"
+#include "layout/window_geometry.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   }
   // The banner's icon, as the window scales the 16-colour picture into its place.
   const QImage icon(QString::fromLatin1(ringcore::assets::kAppIconResource));
-  const QSize size = ringcore::ui::ToPixels(ringcore::ui::kImage1).size();
+  const QSize size = ringcore::layout::ToPixels(ringcore::layout::kImage1).size();
   for (const int scale : {1, 2}) {
     if (!Save(icon.scaled(size * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
               folder.filePath(QStringLiteral("icon-%1x.png").arg(scale)))) {

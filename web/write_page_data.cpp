@@ -18,15 +18,15 @@
 #include <QString>
 
 #include "calc/advice_message.h"
+#include "layout/field_presentation.h"
+#include "layout/window_geometry.h"
 #include "model/field_map.h"
 #include "texts/language.h"
 #include "texts/texts.h"
-#include "ui/field_presentation.h"
-#include "ui/window_geometry.h"
 
 namespace {
 
-using ringcore::ui::ToPixels;
+using ringcore::layout::ToPixels;
 
 QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -37,7 +37,7 @@ QJsonObject RectOf(QRect rect) {
       {"x", rect.x()}, {"y", rect.y()}, {"width", rect.width()}, {"height", rect.height()}};
 }
 
-QString CssColour(const std::optional<ringcore::ui::Rgb>& rgb) {
+QString CssColour(const std::optional<ringcore::layout::Rgb>& rgb) {
   if (!rgb) {
     return QString();
   }
@@ -47,15 +47,16 @@ QString CssColour(const std::optional<ringcore::ui::Rgb>& rgb) {
 QJsonObject Fields() {
   QJsonObject fields;
   for (const ringcore::FieldEntry& entry : ringcore::FieldMap()) {
-    const ringcore::ui::Presentation presentation = ringcore::ui::PresentationOf(entry.ref);
-    fields.insert(Utf8(entry.symbol),
-                  QJsonObject{{"index", static_cast<int>(entry.ref)},
-                              {"visible", entry.visible},
-                              {"color", CssColour(presentation.text)},
-                              {"background", CssColour(presentation.background)},
-                              {"align", presentation.alignment == ringcore::ui::Alignment::Center
-                                            ? QStringLiteral("center")
-                                            : QStringLiteral("left")}});
+    const ringcore::layout::Presentation presentation = ringcore::layout::PresentationOf(entry.ref);
+    fields.insert(
+        Utf8(entry.symbol),
+        QJsonObject{{"index", static_cast<int>(entry.ref)},
+                    {"visible", entry.visible},
+                    {"color", CssColour(presentation.text)},
+                    {"background", CssColour(presentation.background)},
+                    {"align", presentation.alignment == ringcore::layout::Alignment::Center
+                                  ? QStringLiteral("center")
+                                  : QStringLiteral("left")}});
   }
   return fields;
 }
@@ -91,8 +92,8 @@ int main(int argc, char** argv) {
     languages.insert(ringcore::texts::CodeOf(language), Texts());
   }
   const QJsonObject data{
-      {"image", RectOf(ToPixels(ringcore::ui::kImage1))},
-      {"banner", RectOf(ToPixels(ringcore::ui::kLabel2))},
+      {"image", RectOf(ToPixels(ringcore::layout::kImage1))},
+      {"banner", RectOf(ToPixels(ringcore::layout::kLabel2))},
       {"fields", Fields()},
       {"focus_button", 100},
       {"languages", languages},

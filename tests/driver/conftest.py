@@ -79,6 +79,17 @@ def pytest_sessionfinish(session, exitstatus):
         session.exitstatus = SKIPPED
 
 
+def pytest_generate_tests(metafunc):
+    """A test or fixture that takes `language` runs once in each language that the facts file
+    lists: the program's, one for each catalogue that texts/CMakeLists.txt compiles."""
+    if "language" not in metafunc.fixturenames:
+        return
+    path = metafunc.config.option.facts
+    if not path:
+        raise pytest.UsageError("--facts names no facts file, which lists the languages")
+    metafunc.parametrize("language", Facts(path).languages)
+
+
 @pytest.fixture(scope="session")
 def options(request):
     return request.config.option

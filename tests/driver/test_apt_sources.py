@@ -1,4 +1,4 @@
-"""packaging/apt-sources: the host's Debian mirror, for the Debian 13 chroot, and the deb-src
+"""packaging/debian/apt-sources: the host's Debian mirror, for the Debian 13 chroot, and the deb-src
 entries that packaging/windows/build-qt adds beside the deb ones. No root, no apt."""
 
 import os
@@ -8,7 +8,7 @@ import textwrap
 import pytest
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-APT_SOURCES = os.path.join(SOURCE_DIR, "packaging", "apt-sources")
+APT_SOURCES = os.path.join(SOURCE_DIR, "packaging", "debian", "apt-sources")
 
 # As Debian 12's installer writes it, with the snapshot comments of a cloud image.
 DEBIAN_SOURCES = """\

@@ -18,13 +18,11 @@ import tempfile
 
 import pytest
 
-from ringcore_driver import debian
+from ringcore_driver import debian, hardening, metainfo as metainfo_check
 from ringcore_driver.screen import Screen
 from ringcore_driver.proc import (Service, require_options, require_root, require_tools, run,
                                   wait_for)
 
-SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-PACKAGING = os.path.join(SOURCE_DIR, "packaging")
 # What the binary does not link but loads: the platform plugin, the CJK faces for what a
 # user types beyond the program's own texts, and the printing support.
 RUNTIME_DEPENDENCIES = ("libqt6widgets6", "libqt6printsupport6", "qt6-qpa-plugins",
@@ -97,9 +95,9 @@ def test_staged_tree_validates(names, work):
     run(["desktop-file-validate", os.path.join(share, "applications", f"{names.app_id}.desktop")],
         "desktop-file-validate")
     metainfo = os.path.join(share, "metainfo", f"{names.app_id}.metainfo.xml")
-    run([os.path.join(PACKAGING, "validate-metainfo"), "validate", metainfo], "the metainfo")
+    print(metainfo_check.validate(metainfo))
     # The metainfo against the desktop entry and the icons it names.
-    run([os.path.join(PACKAGING, "validate-metainfo"), "validate-tree", stage], "the staged tree")
+    print(metainfo_check.validate(stage, tree=True))
 
 
 def test_deb_names_its_package_and_runtime_dependencies(names, deb):
@@ -132,8 +130,7 @@ def test_installs_its_files(names, installed):
 def test_installed_binary_is_hardened(names, installed):
     with open(os.path.join(names.build_dir, "program-path"), encoding="utf-8") as file:
         built = file.read().strip()
-    run(["bash", os.path.join(PACKAGING, "check-hardening.sh"), f"/usr/bin/{names.command}",
-         built], "the hardening check")
+    print(hardening.check(f"/usr/bin/{names.command}", built))
 
 
 def test_window_names_its_class_and_carries_its_icon(names, facts, installed, work, x_server):

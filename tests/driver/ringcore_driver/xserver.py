@@ -102,6 +102,8 @@ def main(argv=None):
         prog="on-x-server", description="Runs a command on an X server of its own.")
     parser.add_argument("--no-wm", action="store_true", help="no window manager")
     parser.add_argument("--size", default="1024x768")
+    parser.add_argument("--announce", metavar="NAME",
+                        help="say, as NAME, which display the command runs on and how to stop it")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args(argv)
     command = args.command[1:] if args.command[:1] == ["--"] else args.command
@@ -118,10 +120,16 @@ def main(argv=None):
             server = XServer(work, size=args.size)
             if not args.no_wm:
                 manager = WindowManager(work, server.display)
+            if args.announce:
+                print(f"{args.announce}: the window runs unseen on the X server {server.display}"
+                      f" (DISPLAY={server.display} reaches it, for xdotool or a screenshot);"
+                      " Ctrl+C here, or the window's Exit, stops it", file=sys.stderr, flush=True)
             return subprocess.run(command, env=dict(os.environ, DISPLAY=server.display)).returncode
         except Failure as error:
             print(f"on-x-server: {error}", file=sys.stderr)
             return 1
+        except KeyboardInterrupt:
+            return 130
         finally:
             for service in (manager, server):
                 if service is not None:

@@ -54,15 +54,35 @@ apt_knows() {
 # and it adds no queue; the tests need only its backend, in a scheduler of their own.
 _lib_no_cups_server=/nonexistent/cups.sock
 
-# Installs, without recommended packages, those of the named packages that are missing.
-# Waits up to 5 minutes for another apt or dpkg run to let go of dpkg's lock (apt says so).
+# systemd's run-time preset folders (a tmpfs: gone at the next boot). While dpkg installs,
+# a preset there says "disable *": a unit that a package brings for the first time is then
+# neither enabled (deb-systemd-helper asks systemctl preset on a first install only) nor
+# started (deb-systemd-invoke starts no disabled unit). So cups-daemon adds no scheduler that
+# starts at every boot; the tests start one of their own. The units of packages installed
+# before keep their state, also when this run upgrades them, and so does a unit that the
+# admin enabled. apt runs the hooks while it holds dpkg's lock, so no other install sees it.
+_lib_systemd_run=/run/systemd
+_lib_preset_name=00-zanmiro-ringcore-install-deps.preset
+
+# Installs, without recommended packages, those of the named packages that are missing, with
+# their services left disabled and stopped. Waits up to 5 minutes for another apt or dpkg run
+# to let go of dpkg's lock (apt says so).
 install_packages() {
-  local missing
+  local missing status=0
   mapfile -t missing < <(missing_packages "$@")
   [ ${#missing[@]} -gt 0 ] || return 0
   apt_update
+  local dirs=("$_lib_systemd_run/system-preset" "$_lib_systemd_run/user-preset") files=() file
+  for file in "${dirs[@]}"; do files+=("$file/$_lib_preset_name"); done
+  local add="mkdir -p ${dirs[*]}" remove="rm -f ${files[*]}; rmdir ${dirs[*]} 2>/dev/null; true"
+  for file in "${files[@]}"; do add+=" && echo 'disable *' > $file"; done
   run_root env DEBIAN_FRONTEND=noninteractive CUPS_SERVER="$_lib_no_cups_server" \
-    apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=300 "${missing[@]}"
+    apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=300 \
+    -o "DPkg::Pre-Invoke::=$add" -o "DPkg::Post-Invoke::=$remove" "${missing[@]}" ||
+    status=$?
+  # Also when dpkg failed and apt ran no Post-Invoke.
+  run_root sh -c "$remove"
+  return "$status"
 }
 
 # Runs Debian's Python with the arguments: the one whose modules come from Debian's packages

@@ -104,3 +104,14 @@ def test_documents_name_the_builds_version(readme, facts):
     assert [name for found, names in named.items() if found != version for name in names] == []
     example = re.search(r"--version\s+# (.+)", readme)
     assert example and example.group(1).strip() == facts.version_line
+
+
+def test_machine_account_names_every_group_that_run_all_installs(readme):
+    with open(os.path.join(ROOT, "tests", "run-all"), encoding="utf-8") as file:
+        installed = re.search(r"^\.ci/install-deps (.+)$", file.read(), re.M)
+    assert installed, "tests/run-all calls no .ci/install-deps"
+    section = readme.split("#### What `tests/run-all` does to the machine", 1)[-1]
+    told = re.search(r"whatever is missing of the groups (.+?) of `\.ci/install-deps`", section,
+                     re.S)
+    assert told, "the account of the machine names no groups"
+    assert sorted(re.findall(r"`([\w-]+)`", told.group(1))) == sorted(installed.group(1).split())

@@ -97,6 +97,11 @@ class WindowManager:
         self.service.stop()
 
 
+# The session bus of a program on an X server of the driver's that has none: libdbus would
+# start one for the display (dbus-launch) and record it in ~/.dbus/session-bus/, left there.
+NO_SESSION_BUS = "disabled:"
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(
         prog="on-x-server", description="Runs a command on an X server of its own.")
@@ -124,7 +129,9 @@ def main(argv=None):
                 print(f"{args.announce}: the window runs unseen on the X server {server.display}"
                       f" (DISPLAY={server.display} reaches it, for xdotool or a screenshot);"
                       " Ctrl+C here, or the window's Exit, stops it", file=sys.stderr, flush=True)
-            return subprocess.run(command, env=dict(os.environ, DISPLAY=server.display)).returncode
+            env = dict(os.environ, DISPLAY=server.display)
+            env.setdefault("DBUS_SESSION_BUS_ADDRESS", NO_SESSION_BUS)
+            return subprocess.run(command, env=env).returncode
         except Failure as error:
             print(f"on-x-server: {error}", file=sys.stderr)
             return 1

@@ -44,6 +44,14 @@ def pytest_addoption(parser):
     group.addoption("--objdump", help="the objdump of the Windows build's target")
     group.addoption("--window-info", help="window_info.exe of the Windows build (tests/windows)")
     group.addoption("--nsis-template", help="the installer's NSIS template, for its own texts")
+    group.addoption("--wasm", help="the differential's program built for WebAssembly (web/)")
+    group.addoption("--native", help="the same program built for the build machine")
+    group.addoption("--node", help="Node.js, which runs the WebAssembly program")
+    group.addoption("--runner", help="the WASI runner of Node.js (web/run-wasi.mjs)")
+    group.addoption("--site", help="the page's folder as the web build writes it")
+    group.addoption("--chromium", default="/usr/bin/chromium", help="Debian's Chromium")
+    group.addoption("--chromedriver", default="/usr/bin/chromedriver",
+                    help="Debian's chromedriver, of the same version")
 
 
 def pytest_configure(config):

@@ -147,6 +147,17 @@
     </message>
 </context>
 <context>
+    <name>Page</name>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>程序已结束，可以关闭此标签页。</source>
+        <translation>程序已结束，可以关闭此标签页。</translation>
+    </message>
+</context>
+<context>
     <name>Print</name>
     <message>
         <source>打印</source>

@@ -11,7 +11,7 @@ namespace {
 
 // Every text is looked up as lupdate finds it, QCoreApplication::translate with literal
 // context and source; the contexts are the parts of the program: Window, Field, Message,
-// Print and CommandLine.
+// Print, CommandLine and Page (the page's own).
 using Q = QCoreApplication;
 
 struct CaptionRow {
@@ -211,6 +211,14 @@ QString NoDisplay() {
 
 QString DisplayUnreachable(const QString& display) {
   return Q::translate("CommandLine", "无法连接显示“%1”：请在桌面会话中启动本程序。").arg(display);
+}
+
+QString OtherLanguageLink() {
+  return Q::translate("Page", "English");
+}
+
+QString PageEnded() {
+  return Q::translate("Page", "程序已结束，可以关闭此标签页。");
 }
 
 QString VersionLine() {

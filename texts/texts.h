@@ -59,4 +59,9 @@ QString TryHelp(const QString& command);
 QString NoDisplay();
 QString DisplayUnreachable(const QString& display);
 
+// The page's own: the link to the page in the other language, named in that language, and
+// what the page says when End cannot close its tab.
+QString OtherLanguageLink();
+QString PageEnded();
+
 }  // namespace ringcore::texts

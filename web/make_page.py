@@ -60,7 +60,7 @@ def web_font(source, characters, output):
 def window_data(facts, page_data, texts):
     """What page.js draws the window from: geometry, object names and Tab order from the
     facts, each language's texts from the facts and the page data, and the page's own few
-    texts (texts.json)."""
+    languages' tags and links (languages.json)."""
     fields = []
     for field in facts["fields"]:
         extra = page_data["fields"][field["symbol"]]
@@ -93,7 +93,7 @@ def main():
         facts = json.load(file)
     with open(args.page_data, encoding="utf-8") as file:
         page_data = json.load(file)
-    with open(os.path.join(args.sources, "texts.json"), encoding="utf-8") as file:
+    with open(os.path.join(args.sources, "languages.json"), encoding="utf-8") as file:
         texts = json.load(file)
     data = window_data(facts, page_data, texts)
 

@@ -71,6 +71,8 @@ QJsonObject Texts() {
       {"advice_title", ringcore::texts::MessageTitle(advice)},
       {"advice_text", ringcore::texts::MessageText(advice)},
       {"ok", QCoreApplication::translate("QPlatformTheme", "OK")},
+      {"switch_label", ringcore::texts::OtherLanguageLink()},
+      {"closed", ringcore::texts::PageEnded()},
   };
 }
 

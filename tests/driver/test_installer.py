@@ -22,7 +22,6 @@ with the host's CJK fonts, so that a title bar that wine draws shows Chinese too
 test leaves a picture of the screen and the logs in --artifacts.
 """
 
-import functools
 import os
 import re
 import shutil
@@ -437,11 +436,7 @@ def test_cancel_on_the_folder_page_after_yes_leaves_the_installed_copy_whole(mac
         # welcome page it is the question's.
         window = wait_for(30, "the wizard after Yes", lambda: [
             found for found in desktop.windows(pages[0][0]) if found != box])[0]
-        info = wizard.wait_page(desktop, *pages[0][:2])
-        for (_, page, key), (next_title, next_page, _) in zip(pages, pages[1:]):
-            info = wizard.key_until(
-                desktop, key, window, f"the page {page!r}",
-                functools.partial(wizard.wait_page, desktop, next_title, next_page, 1))
+        info = wizard.walk_pages(desktop, window, pages)
         fields = info.controls("Edit")
         assert [field.lower() for field in fields] == [folder.lower()], (
             f"the folder page proposes {fields}, not the installed copy's folder {folder!r}")
@@ -752,13 +747,53 @@ def test_reinstall_over_a_held_file_changes_nothing_and_the_old_copy_still_start
     assert program.wait_exit(10, "its close box was clicked") == 0
 
 
+def test_interactive_reinstall_over_a_held_file_names_it_and_cancel_changes_nothing(machine):
+    """Interactively, once Install is clicked, the install over a copy one of whose files is
+    held open names that file in a box with Retry and Cancel; Cancel ends it with the status
+    of a held file and the copy whole."""
+    install = machine.installed
+    prefix, desktop, name = machine.prefix, machine.desktop, install.display_name
+    boxes = nsis.BOXES["English"]
+    title = boxes.title(name)
+    before, entry = prefix.snapshot(), prefix.values(install.key)
+    held = os.path.join(install.folder, "Qt6Core.dll")
+    text = machine.template.lang_string("FileHeld", "English", name,
+                                        {"$HELD_FILE": prefix.windows_path(held)})
+    pages = wizard.pages("English", name, title, last="MUI_TEXT_STARTMENU_TITLE")
+    holder = hold(machine, held, os.path.join(machine.work, "hold-interactive.log"))
+    try:
+        installer = prefix.start("the installer", [machine.installer],
+                                 os.path.join(machine.work, "held-interactive.log"))
+        try:
+            box = wizard.wait_box(desktop, title, installed_question(machine, "English"),
+                                  boxes.yes_no, "the question")
+            machine.screen.key("y")
+            window = wait_for(30, "the wizard after Yes", lambda: [
+                found for found in desktop.windows(pages[0][0]) if found != box])[0]
+            wizard.walk_pages(desktop, window, pages)
+            # The box has the installer's own title; the pages add a space to it.
+            wizard.key_until(desktop, pages[-1][2], window, f"the page {pages[-1][1]!r}",
+                             lambda: desktop.windows(title))
+            wizard.wait_box(desktop, title, text, boxes.retry_cancel,
+                            "the box that names the held file")
+            machine.screen.key("Escape")
+            status = installer.wait(30, "Cancel in the box")
+        finally:
+            installer.stop()
+    finally:
+        holder.stop()
+    prefix.wait()
+    assert status == EXIT_FILE_HELD, f"the installer ended with status {status} after Cancel"
+    check_unchanged(machine, before, entry, "Cancel in the box that names the held file")
+
+
 def test_uninstall_that_cannot_delete_a_file_keeps_the_entry_and_fails(machine):
     """A file held open by another program: the entry's QuietUninstallString ends with the
-    status of a held file and keeps the entry, its shortcuts and the uninstaller, so that
-    the uninstall can be done again."""
+    status of a held file before it deletes anything: the copy, its entry, its shortcuts and
+    the uninstaller stay, so that the uninstall can be done again."""
     install = machine.installed
     held = os.path.join(install.folder, "licenses", "NOTICE.txt")
-    entry = machine.prefix.values(install.key)
+    before, entry = machine.prefix.snapshot(), machine.prefix.values(install.key)
     holder = hold(machine, held, os.path.join(machine.work, "hold.log"))
     try:
         status, output = run_entry(machine, entry, "QuietUninstallString")
@@ -767,19 +802,29 @@ def test_uninstall_that_cannot_delete_a_file_keeps_the_entry_and_fails(machine):
     machine.prefix.wait()
     assert status == EXIT_FILE_HELD, (
         f"the uninstaller ended with status {status} with {held} held open: {output}")
-    assert machine.prefix.values(install.key) == entry, "the uninstall entry changed"
-    assert os.path.isfile(install.uninstaller) and os.path.isfile(install.shortcut)
+    check_unchanged(machine, before, entry, "the uninstall with a file held")
 
 
-def test_uninstall_of_either_copy_removes_that_copy_and_leaves_nothing(machine):
-    """With a per-user copy beside it, the per-machine copy's uninstaller run directly with
-    /S removes that copy alone; then the per-user entry's QuietUninstallString, as it stands,
-    ends with status 0 once everything of it is removed. Nothing is left: no file, shortcut,
-    entry, empty key or copy of the uninstaller."""
+def test_uninstall_of_either_copy_removes_that_copy_and_leaves_nothing(machine, program):
+    """With a per-user copy beside it, whose entry's QuietUninstallString changes nothing
+    while the program runs, the per-machine copy's uninstaller run directly with /S removes
+    that copy alone; then the per-user entry's QuietUninstallString, as it stands, ends with
+    status 0 once everything of it is removed. Nothing is left: no file, shortcut, entry,
+    empty key or copy of the uninstaller."""
     install, prefix = machine.installed, machine.prefix
     values = install_per_user(machine)
     user_copy = prefix.snapshot() - machine.before - set().union(
         *(i.new for i in machine.installs))
+    program.start()
+    before = prefix.snapshot()
+    status, output = run_entry(machine, values, "QuietUninstallString")
+    assert status == EXIT_RUNNING, (
+        f"the per-user QuietUninstallString ended with status {status}: {output}")
+    assert prefix.snapshot() == before, "the per-user QuietUninstallString changed C:"
+    assert prefix.values(per_user_key(install.key)) == values
+    program.close()
+    assert program.wait_exit(10, "its close box was clicked") == 0
+    prefix.wait()
     status, output = prefix.wine(install.uninstaller, "/S")
     # Started without _?=, the uninstaller hands its work to a copy of itself in the
     # temporary folder and returns at once.
@@ -803,7 +848,8 @@ def test_uninstall_of_either_copy_removes_that_copy_and_leaves_nothing(machine):
 
 def test_release_signed_with_a_throwaway_certificate_verifies(machine, options):
     """Given a certificate, cpack signs the program, the uninstaller and the installer; each
-    signature verifies against that certificate. A self-signed one made here, used once."""
+    signature verifies against that certificate, and all carry one signing time. A
+    self-signed one made here, used once."""
     tools = {"openssl": "openssl", "osslsigncode": "osslsigncode", "cpack": "cmake"}
     require_tools(*tools, package_of=tools)
     config = os.path.join(options.build_dir or "", "CPackConfig.cmake")
@@ -820,8 +866,11 @@ def test_release_signed_with_a_throwaway_certificate_verifies(machine, options):
         env=dict(os.environ, RINGCORE_SIGN_CERT=cert, RINGCORE_SIGN_KEY=key), timeout=600)
     installer = os.path.join(packages, os.path.basename(machine.installer))
 
+    signing_times = {}
+
     def verify(path):
-        run(["osslsigncode", "verify", "-CAfile", cert, "-in", path], f"verify {path}")
+        output = run(["osslsigncode", "verify", "-CAfile", cert, "-in", path], f"verify {path}")
+        signing_times[os.path.basename(path)] = re.findall(r"Signing time: (.+)", output)
 
     verify(installer)
     before = machine.prefix.snapshot()
@@ -838,3 +887,6 @@ def test_release_signed_with_a_throwaway_certificate_verifies(machine, options):
         machine.prefix.wine(uninstaller, "/CurrentUser", "/S")
         machine.prefix.wait()
     assert machine.prefix.snapshot() == before, "the signed copy's uninstall left files"
+    # One time for every signature of the build: the time of its sources.
+    assert len({time for times in signing_times.values() for time in times}) == 1 and all(
+        signing_times.values()), f"the signing times: {signing_times}"

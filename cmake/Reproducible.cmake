@@ -18,3 +18,35 @@ execute_process(
   OUTPUT_VARIABLE CPACK_RINGCORE_RELEASE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
   COMMAND_ERROR_IS_FATAL ANY)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/release/staging-tree.cmake)
+
+# The time of this build's sources: SOURCE_DATE_EPOCH when it is set, else the commit's, from
+# git or from packaging/release/source-commit in an unpacked source tarball, else the release date's.
+# The Windows build links and packs with it (a PE file holds the time it was written, and
+# strip writes it again), so that every build of one commit makes one program: the zip's and
+# the installer's are the same bytes. Read when the build is configured.
+set(RINGCORE_BUILD_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+if(NOT RINGCORE_BUILD_EPOCH)
+  execute_process(
+    COMMAND git -C "${PROJECT_SOURCE_DIR}" log -1 --format=%ct HEAD
+    OUTPUT_VARIABLE RINGCORE_BUILD_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+if(NOT RINGCORE_BUILD_EPOCH AND EXISTS "${PROJECT_SOURCE_DIR}/packaging/release/source-commit")
+  file(STRINGS "${PROJECT_SOURCE_DIR}/packaging/release/source-commit" source_commit LIMIT_COUNT 1)
+  if(source_commit MATCHES "^[0-9a-f]+ ([0-9]+)$")
+    set(RINGCORE_BUILD_EPOCH "${CMAKE_MATCH_1}")
+  endif()
+endif()
+if(NOT RINGCORE_BUILD_EPOCH)
+  set(RINGCORE_BUILD_EPOCH "${CPACK_RINGCORE_RELEASE_EPOCH}")
+endif()
+if(NOT RINGCORE_BUILD_EPOCH MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "No time for the build: SOURCE_DATE_EPOCH or the commit's time is "
+                      "\"${RINGCORE_BUILD_EPOCH}\"")
+endif()
+if(WIN32)
+  # ld stamps a PE file with SOURCE_DATE_EPOCH when it is set.
+  foreach(language C CXX)
+    set(CMAKE_${language}_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env
+                                            SOURCE_DATE_EPOCH=${RINGCORE_BUILD_EPOCH})
+  endforeach()
+endif()

@@ -8,8 +8,9 @@
 #   RINGCORE_SIGN_CERT           the certificate chain, PEM or DER (-certs of osslsigncode)
 #   RINGCORE_SIGN_KEY            its private key, PEM or DER
 #   RINGCORE_SIGN_PASSWORD_FILE  optional: the key's password, in a file of its own
-# The signing time is SOURCE_DATE_EPOCH when that is set, so that a signed release is the
-# same on every run with the same certificate.
+# The signing time is SOURCE_DATE_EPOCH, which build-epoch.cmake sets for every cpack run of
+# the build, so that every artefact of a build carries one signing time and a signed release
+# is the same on every run with the same certificate.
 set(sign_nsh "${CPACK_TOPLEVEL_DIRECTORY}/sign.nsh")
 set(cert "$ENV{RINGCORE_SIGN_CERT}")
 set(key "$ENV{RINGCORE_SIGN_KEY}")

@@ -4,7 +4,9 @@ of this file and share the prefix: the install, the installer's question when th
 is there already (English and Chinese), the upgrade into another folder on a Chinese system,
 Yes to the question and Cancel on the folder page, which proposes the installed folder, the
 question when the installed copy is newer, four runs of the program from its Start-menu
-shortcut, and the uninstall.
+shortcut, the installer and the uninstall entry's strings while the program runs, a reinstall
+and an uninstall over a file another program holds open, a per-user copy beside the
+per-machine one, each removed by its own uninstaller alone, and the exit codes throughout.
 
     /usr/bin/python3 -m pytest tests/driver/test_installer.py \\
         --facts build-windows/tests/facts/facts.json \\
@@ -20,7 +22,6 @@ with the host's CJK fonts, so that a title bar that wine draws shows Chinese too
 test leaves a picture of the screen and the logs in --artifacts.
 """
 
-import functools
 import os
 import re
 import shutil
@@ -32,8 +33,9 @@ from conftest import failed
 
 from ringcore_driver import cursor, nsis, ocr, wine, wizard
 from ringcore_driver.cups import Cups, require_cups
-from ringcore_driver.installs import (START_MENU, Install, parse_uninstall_string, per_user_key,
-                                      run_as_written, shortcut_names, starts_in_english,
+from ringcore_driver.installs import (START_MENU, Install, as_written, key_exists,
+                                      parse_uninstall_string, per_user_key, run_as_written,
+                                      shortcut_names, starts_in_english, uninstaller_copies,
                                       uninstaller_of, zip_differences)
 from ringcore_driver.proc import Failure, require_options, require_tools, run, wait_for
 from ringcore_driver.screen import Screen
@@ -52,6 +54,8 @@ TOOLS = {
 # The files it needs besides, by their packages.
 FILES = {"/usr/share/i18n/locales/zh_CN": "locales", wine.LATIN_FONTS: "fonts-dejavu-core",
          nsis.LANGUAGE_FILES: "nsis-common"}
+# The exit codes of the installer and the uninstaller that docs/windows.md lists.
+EXIT_CANCELLED, EXIT_RUNNING, EXIT_FILE_HELD, EXIT_FAILED, EXIT_OTHER_MODE = 1, 3, 4, 5, 6
 # The folder of C:\Program Files that the upgrade installs into. A Latin name: wine resolves
 # a shortcut by the target path it holds in the ANSI code page, which for a Chinese name made
 # on the Chinese system is not that of the runs that follow.
@@ -193,8 +197,8 @@ def check_installed(machine, language):
     assert display_name, f"the uninstall entry {key} has no DisplayName: {values}"
     uninstall_string = values.get("UninstallString", "")
     parsed = parse_uninstall_string(uninstall_string)
-    assert parsed and parsed[1] in (["/AllUsers"], ["/CurrentUser"]), (
-        f"the UninstallString is not a quoted path and the mode: {uninstall_string!r}")
+    assert parsed and parsed[1] in (["/AllUsers"], ["/CurrentUser"]) and parsed[2], (
+        f"the UninstallString is not a quoted path, the mode and _?=: {uninstall_string!r}")
     uninstaller = prefix.unix_path(parsed[0])
     assert uninstaller.startswith(folder + "/") and os.path.isfile(uninstaller), (
         f"the uninstall entry names {uninstall_string!r}, not a file in {folder}")
@@ -253,12 +257,16 @@ def check_entry(values, uninstall_string, folder):
              if not isinstance(values.get(name), kind) or values.get(name) == ""}
     assert not wrong, f"the uninstall entry's fields missing or of the wrong type: {wrong}"
     assert (values["NoModify"], values["NoRepair"]) == (1, 1)
-    assert values["QuietUninstallString"] == uninstall_string + " /S"
+    # Both run in place, in the installed folder: NSIS's uninstaller started without _?=
+    # ends at once with status 0, its work handed to a copy of itself.
+    assert values["QuietUninstallString"] == uninstall_string.replace(" _?=", " /S _?=", 1)
     assert values["InstallLocation"].lower() == folder.lower()
+    assert (parse_uninstall_string(uninstall_string)[2] or "").lower() == folder.lower()
 
 
 def compare_with_zip(archive, folder):
-    """Every file of the zip (one top folder) is installed with the same content."""
+    """Every file of the zip (one top folder) is installed byte for byte: one build packs one
+    program, with one time stamp, into both."""
     files, bad = zip_differences(archive, folder)
     assert files, f"the zip {archive} holds no file"
     assert not bad, f"the installed files differ from the zip {archive}: {bad[:10]}"
@@ -273,13 +281,10 @@ def installed_question(machine, language, installed=None):
                                      machine.prefix.windows_path(install.folder), version)
 
 
-def uninstall_in_place(machine, install, *args, system="English"):
-    """Runs the uninstaller in its folder (_?=), which then ends when the uninstall has ended,
-    with its exit status: (status, output)."""
-    prefix = machine.prefix
-    command = (f'"{prefix.windows_path(install.uninstaller)}" {" ".join(args)} '
-               f"_?={prefix.windows_path(install.folder)}")
-    return run_as_written(prefix, machine.work, command, "uninstall-in-place", system=system)
+def run_entry(machine, values, name, system="English"):
+    """Runs the uninstall entry's UninstallString or QuietUninstallString as a deployment
+    tool does, to its end: (status, output)."""
+    return run_as_written(machine.prefix, machine.work, values[name], name, system=system)
 
 
 def check_unchanged(machine, before, entry, what):
@@ -366,10 +371,11 @@ def test_installer_names_the_installed_copy_and_no_changes_nothing(machine, lang
         wizard.wait_box(machine.desktop, boxes.title(name), text, boxes.yes_no,
                         f"the installer's question in {language}")
         machine.screen.key("n")
-        installer.wait(10, "No in its question")
+        status = installer.wait(10, "No in its question")
     finally:
         installer.stop()
     machine.prefix.wait()
+    assert status == EXIT_CANCELLED, f"the installer ended with status {status} after No"
     after = machine.prefix.snapshot()
     assert after == before, (f"No in the question changed C:: gone "
                              f"{sorted(before - after)[:10]}, new {sorted(after - before)[:10]}")
@@ -430,11 +436,7 @@ def test_cancel_on_the_folder_page_after_yes_leaves_the_installed_copy_whole(mac
         # welcome page it is the question's.
         window = wait_for(30, "the wizard after Yes", lambda: [
             found for found in desktop.windows(pages[0][0]) if found != box])[0]
-        info = wizard.wait_page(desktop, *pages[0][:2])
-        for (_, page, key), (next_title, next_page, _) in zip(pages, pages[1:]):
-            info = wizard.key_until(
-                desktop, key, window, f"the page {page!r}",
-                functools.partial(wizard.wait_page, desktop, next_title, next_page, 1))
+        info = wizard.walk_pages(desktop, window, pages)
         fields = info.controls("Edit")
         assert [field.lower() for field in fields] == [folder.lower()], (
             f"the folder page proposes {fields}, not the installed copy's folder {folder!r}")
@@ -449,7 +451,7 @@ def test_cancel_on_the_folder_page_after_yes_leaves_the_installed_copy_whole(mac
         installer.stop()
     prefix.wait()
     # NSIS's exit status for a Cancel.
-    assert status == 1, f"the installer ended with status {status} after Cancel"
+    assert status == EXIT_CANCELLED, f"the installer ended with status {status} after Cancel"
     check_unchanged(machine, before, entry, "Cancel on the folder page")
 
 
@@ -552,11 +554,10 @@ def test_run_4_no_text_cursor_with_the_host_cjk_fonts(machine, program, options)
 
 @pytest.mark.parametrize("language", ["English", "Chinese"])
 def test_running_program_is_neither_replaced_nor_removed(machine, program, language):
-    """While the program runs, the silent installer and uninstaller end with a non-zero
-    status and change nothing; the interactive installer asks to close it, Cancel ends it
-    with nothing changed, and Retry once the program is closed goes on to its question. The
-    uninstaller runs in place (_?=) here: started as the entry says, it hands its work to a
-    copy of itself and ends at once with status 0, as NSIS's uninstallers do."""
+    """While the program runs, the silent installer and the entry's QuietUninstallString
+    end with the status of a running program and change nothing; the interactive installer
+    asks to close it, Cancel ends it with nothing changed, and Retry once the program is
+    closed goes on to its question."""
     install = machine.installed
     name = install.display_name
     boxes = nsis.BOXES[language]
@@ -565,11 +566,13 @@ def test_running_program_is_neither_replaced_nor_removed(machine, program, langu
     before, entry = machine.prefix.snapshot(), machine.prefix.values(install.key)
 
     status, output = machine.prefix.wine(machine.installer, "/S", system=language)
-    assert status == 3, f"the silent installer ended with status {status}: {output[-2000:]}"
+    assert status == EXIT_RUNNING, (
+        f"the silent installer ended with status {status}: {output[-2000:]}")
     check_unchanged(machine, before, entry, "the silent installer")
-    status, output = uninstall_in_place(machine, install, "/S", system=language)
-    assert status == 3, f"the silent uninstaller ended with status {status}: {output[-2000:]}"
-    check_unchanged(machine, before, entry, "the silent uninstaller")
+    status, output = run_entry(machine, entry, "QuietUninstallString", system=language)
+    assert status == EXIT_RUNNING, (
+        f"the entry's QuietUninstallString ended with status {status}: {output[-2000:]}")
+    check_unchanged(machine, before, entry, "the entry's QuietUninstallString")
 
     text = machine.template.lang_string("ProgramRunning", language, name)
     question = installed_question(machine, language)
@@ -614,17 +617,42 @@ def test_installer_uninstaller_and_program_carry_the_version_and_the_manifest(ma
     assert awareness is not None and awareness.text == "PerMonitorV2"
 
 
-def test_per_user_install_beside_the_per_machine_copy_and_its_uninstall(machine):
-    """/S /CurrentUser: the user's own programs folder, an entry in HKCU and his own
-    Start-menu entries; the per-machine copy stays as it is, through the uninstall too."""
-    prefix, copy = machine.prefix, machine.installed
-    before, entry = prefix.snapshot(), prefix.values(copy.key)
+def install_per_user(machine):
+    """/S /CurrentUser beside the per-machine copy: the per-user entry's values."""
+    prefix = machine.prefix
     status, output = prefix.wine(machine.installer, "/S", "/CurrentUser")
     prefix.wait()
     assert status == 0, f"the per-user install ended with status {status}: {output[-2000:]}"
-    key = per_user_key(copy.key)
-    values = prefix.values(key)
-    assert values, f"no per-user entry {key}"
+    values = prefix.values(per_user_key(machine.installed.key))
+    assert values, f"no per-user entry {per_user_key(machine.installed.key)}"
+    return values
+
+
+def check_removed_alone(machine, before, entry, what):
+    """C: is as `before`, the per-machine entry as `entry`, and nothing of the per-user
+    copy is left: no entry, no Uninstall key of the user's that held it alone, and no copy of
+    the uninstaller in a temporary folder."""
+    prefix = machine.prefix
+    after = prefix.snapshot()
+    assert after == before, (f"{what}: gone {sorted(before - after)[:10]}, "
+                             f"left {sorted(after - before)[:10]}")
+    key = per_user_key(machine.installed.key)
+    assert not prefix.values(key), f"{what}: the per-user entry {key} is left"
+    assert not key_exists(prefix, key.rsplit("\\", 1)[0]), (
+        f"{what}: the user's Uninstall key is left, empty")
+    assert prefix.values(machine.installed.key) == entry, f"{what} changed the HKLM entry"
+    assert not uninstaller_copies(prefix), (
+        f"{what}: left in the temporary folders {uninstaller_copies(prefix)}")
+
+
+def test_per_user_install_beside_the_per_machine_copy_and_its_uninstall(machine):
+    """/S /CurrentUser: the user's own programs folder, an entry in HKCU and his own
+    Start-menu entries; the per-machine copy stays as it is. Its uninstaller, run directly,
+    knows its copy by its folder: /AllUsers is refused with nothing changed, and /S alone
+    removes the per-user copy and nothing of the per-machine one."""
+    prefix, copy = machine.prefix, machine.installed
+    before, entry = prefix.snapshot(), prefix.values(copy.key)
+    values = install_per_user(machine)
     folder = prefix.unix_path(values["InstallLocation"])
     relative = os.path.relpath(folder, prefix.drive_c)
     assert re.fullmatch(r"users/[^/]+/AppData/Local/Programs/[^/]+", relative), relative
@@ -640,56 +668,188 @@ def test_per_user_install_beside_the_per_machine_copy_and_its_uninstall(machine)
     assert [e for e in new if e.endswith(".lnk")], "the per-user install made no shortcut"
     assert prefix.values(copy.key) == entry, "the per-user install changed the HKLM entry"
 
-    status, output = prefix.wine(uninstaller_of(prefix, values), "/CurrentUser", "/S")
+    uninstaller = uninstaller_of(prefix, values)
+    installed = prefix.snapshot()
+    # In place, as the entry runs it: NSIS's uninstaller started without _?= ends with 0.
+    status, output = run_as_written(prefix, machine.work, values["QuietUninstallString"].replace(
+        "/CurrentUser", "/AllUsers"), "other-mode")
+    prefix.wait()
+    assert status == EXIT_OTHER_MODE, (
+        f"the per-user uninstaller with /AllUsers ended with status {status}: {output}")
+    assert prefix.snapshot() == installed, "the refused /AllUsers changed C:"
+    status, output = prefix.wine(uninstaller, "/AllUsers", "/S")
+    prefix.wait()
+    assert prefix.snapshot() == installed, "the refused /AllUsers, run directly, changed C:"
+    assert not uninstaller_copies(prefix), (
+        f"the refused uninstaller left in the temporary folders {uninstaller_copies(prefix)}")
+    assert prefix.values(per_user_key(copy.key)) == values, "the refused /AllUsers changed the entry"
+
+    # Its window, as the entry's UninstallString opens it, is titled as NSIS's language file
+    # says; Escape cancels it.
+    title = nsis.nsis_language_string("English", "^UninstallCaption", values["DisplayName"])
+    run = prefix.start("the uninstaller", as_written(
+        prefix, machine.work, values["UninstallString"], "uninstall-window"),
+        os.path.join(machine.work, "uninstall-window.log"))
+    try:
+        window = machine.desktop.wait_window(title, 30, f"the uninstaller's window {title!r}")
+        wizard.key_until(machine.desktop, "Escape", window, "the uninstaller's window",
+                         lambda: not machine.desktop.windows(title))
+        status = run.wait(10, "Escape in the uninstaller's window")
+    finally:
+        run.stop()
+    prefix.wait()
+    assert status == EXIT_CANCELLED, f"the cancelled uninstaller ended with status {status}"
+    assert prefix.snapshot() == installed, "the cancelled uninstaller changed C:"
+
+    status, output = prefix.wine(uninstaller, "/S")
     prefix.wait()
     assert status == 0, f"the per-user uninstall ended with status {status}: {output}"
-    after = prefix.snapshot()
-    assert after == before, (f"the per-user uninstall: gone {sorted(before - after)[:10]}, "
-                             f"left {sorted(after - before)[:10]}")
-    assert not prefix.values(key), f"the per-user entry {key} is left"
-    assert prefix.values(copy.key) == entry, "the per-user uninstall changed the HKLM entry"
+    check_removed_alone(machine, before, entry, "the per-user uninstaller's /S")
 
 
-def test_uninstall_that_cannot_delete_a_file_keeps_the_entry_and_fails(machine):
-    """A file held open by another program: the uninstaller ends with a non-zero status and
-    keeps the entry, its shortcuts and itself, so that the uninstall can be done again."""
-    install = machine.installed
-    held = os.path.join(install.folder, "licenses", "NOTICE.txt")
-    entry = machine.prefix.values(install.key)
-    log = os.path.join(machine.work, "hold.log")
+def hold(machine, path, log):
+    """window_info.exe holding `path` open with no sharing, as an editor or a virus scanner
+    would; stopped by its caller."""
     holder = machine.prefix.start("window_info.exe --hold", [
-        machine.desktop.window_info_exe, "--hold", machine.prefix.windows_path(held)], log)
+        machine.desktop.window_info_exe, "--hold", machine.prefix.windows_path(path)], log)
+
+    def holding():
+        holder.check_running()
+        with open(log, encoding="utf-8", errors="replace") as file:
+            return "holding" in file.read().split()
     try:
-        def holding():
-            holder.check_running()
-            with open(log, encoding="utf-8", errors="replace") as file:
-                return "holding" in file.read().split()
         wait_for(10, "window_info.exe to hold the file", holding, log=log)
-        status, output = uninstall_in_place(machine, install, "/AllUsers", "/S")
+    except BaseException:
+        holder.stop()
+        raise
+    return holder
+
+
+def test_reinstall_over_a_held_file_changes_nothing_and_the_old_copy_still_starts(machine,
+                                                                                 program):
+    """A file of the installed copy held open: the silent reinstall ends with the status of a
+    held file before it removes anything, and the copy, its entry and its shortcuts stay
+    whole; the program starts from its shortcut and ends as ever."""
+    install = machine.installed
+    before, entry = machine.prefix.snapshot(), machine.prefix.values(install.key)
+    holder = hold(machine, os.path.join(install.folder, "Qt6Core.dll"),
+                  os.path.join(machine.work, "hold-reinstall.log"))
+    try:
+        status, output = machine.prefix.wine(machine.installer, "/S")
     finally:
         holder.stop()
     machine.prefix.wait()
-    assert status != 0, f"the uninstaller reported success with {held} held open: {output}"
-    assert machine.prefix.values(install.key) == entry, "the uninstall entry changed"
-    assert os.path.isfile(install.uninstaller) and os.path.isfile(install.shortcut)
+    assert status == EXIT_FILE_HELD, (
+        f"the reinstall over a held file ended with status {status}: {output[-2000:]}")
+    check_unchanged(machine, before, entry, "the reinstall over a held file")
+    program.start()
+    program.close()
+    assert program.wait_exit(10, "its close box was clicked") == 0
 
 
-def test_uninstall_leaves_nothing(machine):
+def test_interactive_reinstall_over_a_held_file_names_it_and_cancel_changes_nothing(machine):
+    """Interactively, once Install is clicked, the install over a copy one of whose files is
+    held open names that file in a box with Retry and Cancel; Cancel ends it with the status
+    of a held file and the copy whole."""
     install = machine.installed
-    status, output = machine.prefix.wine(install.uninstaller, "/S")
-    # The uninstaller runs a copy of itself from the temporary folder and returns at once.
+    prefix, desktop, name = machine.prefix, machine.desktop, install.display_name
+    boxes = nsis.BOXES["English"]
+    title = boxes.title(name)
+    before, entry = prefix.snapshot(), prefix.values(install.key)
+    held = os.path.join(install.folder, "Qt6Core.dll")
+    text = machine.template.lang_string("FileHeld", "English", name,
+                                        {"$HELD_FILE": prefix.windows_path(held)})
+    pages = wizard.pages("English", name, title, last="MUI_TEXT_STARTMENU_TITLE")
+    holder = hold(machine, held, os.path.join(machine.work, "hold-interactive.log"))
+    try:
+        installer = prefix.start("the installer", [machine.installer],
+                                 os.path.join(machine.work, "held-interactive.log"))
+        try:
+            box = wizard.wait_box(desktop, title, installed_question(machine, "English"),
+                                  boxes.yes_no, "the question")
+            machine.screen.key("y")
+            window = wait_for(30, "the wizard after Yes", lambda: [
+                found for found in desktop.windows(pages[0][0]) if found != box])[0]
+            wizard.walk_pages(desktop, window, pages)
+            # The box has the installer's own title; the pages add a space to it.
+            wizard.key_until(desktop, pages[-1][2], window, f"the page {pages[-1][1]!r}",
+                             lambda: desktop.windows(title))
+            wizard.wait_box(desktop, title, text, boxes.retry_cancel,
+                            "the box that names the held file")
+            machine.screen.key("Escape")
+            status = installer.wait(30, "Cancel in the box")
+        finally:
+            installer.stop()
+    finally:
+        holder.stop()
+    prefix.wait()
+    assert status == EXIT_FILE_HELD, f"the installer ended with status {status} after Cancel"
+    check_unchanged(machine, before, entry, "Cancel in the box that names the held file")
+
+
+def test_uninstall_that_cannot_delete_a_file_keeps_the_entry_and_fails(machine):
+    """A file held open by another program: the entry's QuietUninstallString ends with the
+    status of a held file before it deletes anything: the copy, its entry, its shortcuts and
+    the uninstaller stay, so that the uninstall can be done again."""
+    install = machine.installed
+    held = os.path.join(install.folder, "licenses", "NOTICE.txt")
+    before, entry = machine.prefix.snapshot(), machine.prefix.values(install.key)
+    holder = hold(machine, held, os.path.join(machine.work, "hold.log"))
+    try:
+        status, output = run_entry(machine, entry, "QuietUninstallString")
+    finally:
+        holder.stop()
     machine.prefix.wait()
+    assert status == EXIT_FILE_HELD, (
+        f"the uninstaller ended with status {status} with {held} held open: {output}")
+    check_unchanged(machine, before, entry, "the uninstall with a file held")
+
+
+def test_uninstall_of_either_copy_removes_that_copy_and_leaves_nothing(machine, program):
+    """With a per-user copy beside it, whose entry's QuietUninstallString changes nothing
+    while the program runs, the per-machine copy's uninstaller run directly with /S removes
+    that copy alone; then the per-user entry's QuietUninstallString, as it stands, ends with
+    status 0 once everything of it is removed. Nothing is left: no file, shortcut, entry,
+    empty key or copy of the uninstaller."""
+    install, prefix = machine.installed, machine.prefix
+    values = install_per_user(machine)
+    user_copy = prefix.snapshot() - machine.before - set().union(
+        *(i.new for i in machine.installs))
+    program.start()
+    before = prefix.snapshot()
+    status, output = run_entry(machine, values, "QuietUninstallString")
+    assert status == EXIT_RUNNING, (
+        f"the per-user QuietUninstallString ended with status {status}: {output}")
+    assert prefix.snapshot() == before, "the per-user QuietUninstallString changed C:"
+    assert prefix.values(per_user_key(install.key)) == values
+    program.close()
+    assert program.wait_exit(10, "its close box was clicked") == 0
+    prefix.wait()
+    status, output = prefix.wine(install.uninstaller, "/S")
+    # Started without _?=, the uninstaller hands its work to a copy of itself in the
+    # temporary folder and returns at once.
+    prefix.wait()
     assert status == 0, f"the uninstaller ended with status {status}: {output}"
     installed = set().union(*(i.new for i in machine.installs))
-    left = sorted(installed & machine.prefix.snapshot())
+    left = sorted(installed & prefix.snapshot())
     assert not left, f"the uninstaller left: {left[:10]}"
-    assert install.key not in machine.prefix.subkeys(wine.UNINSTALL_KEY), (
+    assert install.key not in prefix.subkeys(wine.UNINSTALL_KEY), (
         f"the uninstall entry {install.key} is left")
+    assert prefix.values(per_user_key(install.key)) == values, (
+        "the per-machine uninstaller changed the per-user entry")
+    missing = sorted(user_copy - prefix.snapshot())
+    assert not missing, f"the per-machine uninstaller removed the per-user copy's {missing[:10]}"
+
+    status, output = run_entry(machine, values, "QuietUninstallString")
+    assert status == 0, f"the per-user QuietUninstallString ended with status {status}: {output}"
+    prefix.wait()
+    check_removed_alone(machine, machine.before, {}, "the per-user QuietUninstallString")
 
 
 def test_release_signed_with_a_throwaway_certificate_verifies(machine, options):
     """Given a certificate, cpack signs the program, the uninstaller and the installer; each
-    signature verifies against that certificate. A self-signed one made here, used once."""
+    signature verifies against that certificate, and all carry one signing time. A
+    self-signed one made here, used once."""
     tools = {"openssl": "openssl", "osslsigncode": "osslsigncode", "cpack": "cmake"}
     require_tools(*tools, package_of=tools)
     config = os.path.join(options.build_dir or "", "CPackConfig.cmake")
@@ -706,8 +866,11 @@ def test_release_signed_with_a_throwaway_certificate_verifies(machine, options):
         env=dict(os.environ, RINGCORE_SIGN_CERT=cert, RINGCORE_SIGN_KEY=key), timeout=600)
     installer = os.path.join(packages, os.path.basename(machine.installer))
 
+    signing_times = {}
+
     def verify(path):
-        run(["osslsigncode", "verify", "-CAfile", cert, "-in", path], f"verify {path}")
+        output = run(["osslsigncode", "verify", "-CAfile", cert, "-in", path], f"verify {path}")
+        signing_times[os.path.basename(path)] = re.findall(r"Signing time: (.+)", output)
 
     verify(installer)
     before = machine.prefix.snapshot()
@@ -724,3 +887,6 @@ def test_release_signed_with_a_throwaway_certificate_verifies(machine, options):
         machine.prefix.wine(uninstaller, "/CurrentUser", "/S")
         machine.prefix.wait()
     assert machine.prefix.snapshot() == before, "the signed copy's uninstall left files"
+    # One time for every signature of the build: the time of its sources.
+    assert len({time for times in signing_times.values() for time in times}) == 1 and all(
+        signing_times.values()), f"the signing times: {signing_times}"

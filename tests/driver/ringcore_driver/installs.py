@@ -4,7 +4,6 @@ installed files against the zip's; and the entry's strings run as they stand."""
 
 import os
 import re
-import struct
 import zipfile
 from dataclasses import dataclass
 
@@ -13,8 +12,12 @@ from .proc import Failure
 # Where the installer puts its shortcuts, per machine or per user, as a snapshot's entry.
 START_MENU = re.compile(r"^[fd] (ProgramData|users/[^/]+/AppData/Roaming)/Microsoft/Windows/"
                         r"Start Menu/Programs/")
-# The entry's UninstallString: the quoted uninstaller, then its arguments.
-_UNINSTALL_STRING = re.compile(r'"([^"]+)"((?: \S+)*)')
+# The folders that NSIS's uninstaller copies itself into when it is started without _?=, in
+# the temporary folders of the users and of the system.
+_UNINSTALLER_COPIES = re.compile(r"^(windows/temp|users/[^/]+/(Temp|AppData/Local/Temp))/~nsu")
+# The entry's UninstallString: the quoted uninstaller, its arguments, and the folder it runs
+# in (_?=, last and unquoted), when it names one.
+_UNINSTALL_STRING = re.compile(r'"([^"]+)"((?: (?!_\?=)\S+)*)(?: _\?=(.+))?')
 
 
 @dataclass
@@ -30,12 +33,13 @@ class Install:
 
 
 def parse_uninstall_string(text):
-    """(the uninstaller's Windows path, its arguments) of an UninstallString or a
-    QuietUninstallString; None when it is not a quoted path followed by arguments."""
+    """(the uninstaller's Windows path, its arguments, the folder of _?= or None) of an
+    UninstallString or a QuietUninstallString; None when it is not a quoted path followed by
+    arguments."""
     found = _UNINSTALL_STRING.fullmatch(text or "")
     if found is None:
         return None
-    return found.group(1), found.group(2).split()
+    return found.group(1), found.group(2).split(), found.group(3)
 
 
 def uninstaller_of(prefix, values):
@@ -69,23 +73,9 @@ def starts_in_english(lnk):
         return "--language en".encode("utf-16-le") in file.read()
 
 
-def pe_content(data):
-    """A file's content without a PE file's time stamp and checksum: CPack strips the copy of
-    each package apart, and strip stamps a PE file with the time it wrote it."""
-    if data[:2] != b"MZ" or len(data) < 64:
-        return data
-    pe = struct.unpack_from("<I", data, 60)[0]
-    if data[pe:pe + 4] != b"PE\0\0":
-        return data
-    data = bytearray(data)
-    data[pe + 8:pe + 12] = bytes(4)  # TimeDateStamp
-    data[pe + 88:pe + 92] = bytes(4)  # CheckSum
-    return bytes(data)
-
-
-def zip_differences(archive, folder, content=pe_content):
-    """(the number of files in the zip, what of them is not installed in `folder` with the
-    same content): the zip holds one top folder."""
+def zip_differences(archive, folder):
+    """(the number of files in the zip, what of them is not installed in `folder` byte for
+    byte): the zip holds one top folder."""
     bad = []
     with zipfile.ZipFile(archive) as z:
         files = [info for info in z.infolist() if not info.is_dir()]
@@ -96,17 +86,37 @@ def zip_differences(archive, folder, content=pe_content):
                 bad.append(f"missing {relative}")
                 continue
             with open(path, "rb") as file:
-                if content(file.read()) != content(z.read(info)):
+                if file.read() != z.read(info):
                     bad.append(f"differs {relative} ({os.path.getsize(path)} bytes installed, "
                                f"{info.file_size} in the zip)")
     return len(files), bad
 
 
-def run_as_written(prefix, work, command_line, name, system="English"):
-    """Runs a command line as a deployment tool or cmd runs it, through a batch file, to
-    its end: (status, output). Wine would quote an argument with a space, and NSIS takes
-    /D= and _?= unquoted and last."""
+def as_written(prefix, work, command_line, name):
+    """The arguments of wine that run a command line as a deployment tool or cmd runs it,
+    through a batch file that ends with its status: wine would quote an argument with a
+    space, and NSIS takes /D= and _?= unquoted and last."""
     batch = os.path.join(work, f"{name}.bat")
     with open(batch, "w", encoding="ascii", newline="\r\n") as file:
         file.write(f"@{command_line}\n@exit /b %errorlevel%\n")
-    return prefix.wine("cmd", "/c", prefix.windows_path(batch), system=system)
+    return ["cmd", "/c", prefix.windows_path(batch)]
+
+
+def run_as_written(prefix, work, command_line, name, system="English"):
+    """Runs a command line as written (as_written) to its end: (status, output)."""
+    return prefix.wine(*as_written(prefix, work, command_line, name), system=system)
+
+
+def uninstaller_copies(prefix):
+    """What NSIS's uninstallers left of their copies in the temporary folders: the paths
+    under C:."""
+    found = []
+    for top, dirs, files in os.walk(prefix.drive_c):
+        relative = os.path.relpath(top, prefix.drive_c)
+        found += [os.path.join(relative, name) for name in dirs + files
+                  if _UNINSTALLER_COPIES.match(os.path.join(relative, name))]
+    return sorted(found)
+
+
+def key_exists(prefix, key):
+    return prefix.wine("reg", "query", key)[0] == 0

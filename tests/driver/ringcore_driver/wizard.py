@@ -8,13 +8,15 @@ import re
 from .nsis import nsis_language_string
 from .proc import Failure, wait_for
 
-# The wizard's pages up to the folder page: each by the text that the window's title gets on
-# it, its own title (the welcome page's, the header of the others) and the button that leaves
-# it, from NSIS's language files. The Modern UI's pages but the welcome page have the
-# subcaption " " (its System.nsh: Caption " "), which NSIS adds to the window's title.
+# The wizard's pages up to the Start-menu page, whose button starts the install: each by the
+# text that the window's title gets on it, its own title (the welcome page's, the header of the
+# others) and the button that leaves it, from NSIS's language files. The Modern UI's pages but
+# the welcome page have the subcaption " " (its System.nsh: Caption " "), which NSIS adds to
+# the window's title.
 PAGES = (("", "MUI_TEXT_WELCOME_INFO_TITLE", "^NextBtn"),
          (" ", "MUI_TEXT_LICENSE_TITLE", "^AgreeBtn"),
-         (" ", "MUI_TEXT_DIRECTORY_TITLE", None))
+         (" ", "MUI_TEXT_DIRECTORY_TITLE", "^NextBtn"),
+         (" ", "MUI_TEXT_STARTMENU_TITLE", "^InstallBtn"))
 
 
 def wait_box(desktop, title, text, buttons, what):
@@ -33,15 +35,27 @@ def wait_box(desktop, title, text, buttons, what):
     return box
 
 
-def pages(system, package_name, title):
-    """The wizard's pages up to the folder page: (the window's title, the page's title, the
+def pages(system, package_name, title, last="MUI_TEXT_DIRECTORY_TITLE"):
+    """The wizard's pages up to the page `last`: (the window's title, the page's title, the
     key of the button that leaves it: its accelerator with Alt)."""
     text = functools.partial(nsis_language_string, system, package_name=package_name)
     found = []
     for subcaption, page, button in PAGES:
-        key = button and "alt+" + re.search(r"&(\w)", text(button)).group(1).lower()
+        key = "alt+" + re.search(r"&(\w)", text(button)).group(1).lower()
         found.append((title + subcaption, text(page), key))
-    return found
+        if page == last:
+            return found
+    raise ValueError(f"no wizard page {last}")
+
+
+def walk_pages(desktop, window, pages):
+    """From the first of `pages` (wizard.pages), which the installer's `window` shows, to the
+    last, each left by its key: what Windows says of the window on the last page."""
+    info = wait_page(desktop, *pages[0][:2])
+    for (_, page, key), (next_title, next_page, _) in zip(pages, pages[1:]):
+        info = key_until(desktop, key, window, f"the page {page!r}",
+                         functools.partial(wait_page, desktop, next_title, next_page, 1))
+    return info
 
 
 def wait_page(desktop, title, page, seconds=30):

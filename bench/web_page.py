@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """The page's figures next to their baselines, measured in one run in headless Chromium,
 printed as one markdown table:
 

@@ -21,8 +21,11 @@
 namespace {
 
 bool Save(const QImage& image, const QString& path) {
-  // Quality 0: the smallest file zlib makes, the same bytes every time.
-  if (!image.save(path, "PNG", 0)) {
+  // A picture of greys only (the core drawing, black on white with its smoothed edges) is
+  // the same picture in one byte a pixel, a third of the page's download for it. Quality 0:
+  // the smallest file zlib makes, the same bytes every time.
+  const QImage saved = image.allGray() ? image.convertToFormat(QImage::Format_Grayscale8) : image;
+  if (!saved.save(path, "PNG", 0)) {
     std::fprintf(stderr, "render_pictures: cannot write %s\n", qPrintable(path));
     return false;
   }

@@ -13,17 +13,15 @@ import configparser
 import os
 import re
 import shlex
-import shutil
-import tempfile
 
 import pytest
 
 from ringcore_driver import debian
+from ringcore_driver.folders import SOURCE_DIR, work_folder
 from ringcore_driver.screen import Screen
 from ringcore_driver.proc import (Service, require_options, require_root, require_tools, run,
                                   wait_for)
 
-SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 PACKAGING = os.path.join(SOURCE_DIR, "packaging")
 # What the binary does not link but loads: the platform plugin, the CJK faces for what a
 # user types beyond the program's own texts, and the printing support.
@@ -63,10 +61,9 @@ def own_system(names, package_lock):
 
 @pytest.fixture(scope="module")
 def module_work():
-    path = tempfile.mkdtemp(prefix="ringcore-package.")
-    os.chmod(path, 0o755)  # apt's download user reads the .deb from here
-    yield path
-    shutil.rmtree(path, ignore_errors=True)
+    # apt's download user reads the .deb from here.
+    with work_folder("ringcore-package.") as path:
+        yield path
 
 
 @pytest.fixture(scope="module")

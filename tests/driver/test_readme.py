@@ -7,7 +7,9 @@ import re
 
 import pytest
 
-README = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md")
+from ringcore_driver.folders import SOURCE_DIR
+
+README = os.path.join(SOURCE_DIR, "README.md")
 
 
 @pytest.fixture(scope="module")

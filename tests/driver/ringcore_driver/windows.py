@@ -192,9 +192,8 @@ class WindowsProgram(Program):
     and a wait for the focus is one for the window's input focus."""
 
     def __init__(self, desktop, facts, shortcut, log):
-        super().__init__(facts, log)
+        super().__init__(facts, log, desktop.screen)
         self.desktop = desktop
-        self.screen = desktop.screen
         self.shortcut = shortcut
         self.service = self.exit_waiter = None
 
@@ -239,13 +238,7 @@ class WindowsProgram(Program):
                           f"({outer.width} x {outer.height}) nor its client area "
                           f"({self.client.width} x {self.client.height})")
 
-    # Keys and clicks.
-
-    def type(self, text):
-        self.screen.type(text)
-
-    def press(self, key):
-        self.screen.key(key)
+    # Clicks.
 
     def click(self, what):
         """Clicks the centre of a control, by its object name, symbol or caption; a field,

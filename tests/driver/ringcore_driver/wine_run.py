@@ -64,8 +64,8 @@ class Session:
     """The shared wineserver and X server of the programs that run under one state folder.
 
     The protocol, with flock(2) on two files:
-    - session.lock, the gate: held exclusively, for a moment, by a program that starts or ends,
-      while it decides whether to begin or end the session, and while it does so;
+    - session.lock, the gate: held exclusively by a program that starts or ends, while it
+      decides whether to begin or end the session, and while it does so;
     - users.lock: held shared by every program while it runs, from before the gate is let go
       on starting to after it is taken again on ending; exclusively only by the gate's holder,
       and only when no program holds it shared.
@@ -78,7 +78,9 @@ class Session:
     (renamed into place) and is read under the gate only. Each lock is let go explicitly,
     users.lock before the gate, before the process ends. Every child is started without the
     lock files' descriptors (Python opens them non-inheritable, and subprocess closes every
-    other descriptor), so that none outlives this process still holding a lock."""
+    other descriptor), so that none outlives this process still holding a lock. (With
+    users.lock alone, a program that finds no session would wait, to begin one, for every
+    program that runs in the session that another has begun meanwhile.)"""
 
     def __init__(self, state):
         self.state = state

@@ -127,12 +127,14 @@ def fake_wine(work):
     env.update(PATH=f"{bin_dir}:{os.environ['PATH']}", PYTHONPATH=DRIVER_DIR,
                FAKE_WINE_DIR=fake_dir, PYTHONDONTWRITEBYTECODE="1")
     state = os.path.join(work, "state")
-    yield FakeWine(state, fake_dir, env, work)
+    fake_wine = FakeWine(state, fake_dir, env, work)
+    yield fake_wine
+    # What a failed test left running.
     for pid in session_x_servers(state):
         os.kill(pid, signal.SIGKILL)
-    server = read_pid(os.path.join(fake_dir, "server.pid"))
-    if server and alive(server):
-        os.kill(server, signal.SIGKILL)
+    for server in fake_wine.lines("begun"):
+        if alive(int(server)):
+            os.kill(int(server), signal.SIGKILL)
 
 
 class FakeWine:
@@ -169,8 +171,8 @@ class FakeWine:
         assert not self.lines("violations"), "\n".join(self.lines("violations"))
         assert not os.path.exists(os.path.join(self.state, "session")), (
             "the last program left its session file behind")
-        server = read_pid(os.path.join(self.fake_dir, "server.pid"))
-        assert not (server and alive(server)), "the last program left the wineserver running"
+        assert not [pid for pid in self.lines("begun") if alive(int(pid))], (
+            "the last program left a wineserver running")
         assert not session_x_servers(self.state), (
             "the last program left the session's Xvfb running")
 
@@ -187,14 +189,6 @@ class User:
             output = [line for line in file if not line.startswith(MAKING_PREFIX)]
         assert (status, output) == (self.status, []), (
             f"{self.log}: status {status}\n{''.join(output)}")
-
-
-def read_pid(path):
-    try:
-        with open(path, encoding="ascii") as file:
-            return int(file.read())
-    except (OSError, ValueError):
-        return None
 
 
 def session_x_servers(state):

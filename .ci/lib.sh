@@ -1,6 +1,10 @@
-# Shell functions that the project's scripts source: running as root, and Debian's packages.
-# Defines functions only; the sourcing script keeps its own shell options.
+# Shell functions that the project's scripts source: running as root, Debian's packages, Debian's
+# Python and the Windows Qt. Defines functions only; the sourcing script keeps its own shell
+# options.
 # shellcheck shell=bash
+
+# The source tree's root, whatever folder the sourcing script is in.
+_lib_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Runs a command as root: directly when the script already runs as root, else through sudo.
 run_root() {
@@ -50,13 +54,52 @@ apt_knows() {
 # and it adds no queue; the tests need only its backend, in a scheduler of their own.
 _lib_no_cups_server=/nonexistent/cups.sock
 
-# Installs, without recommended packages, those of the named packages that are missing.
-# Waits up to 5 minutes for another apt or dpkg run to let go of dpkg's lock (apt says so).
+# systemd's run-time preset folders (a tmpfs: gone at the next boot). While dpkg installs,
+# a preset there says "disable *": a unit that a package brings for the first time is then
+# neither enabled (deb-systemd-helper asks systemctl preset on a first install only) nor
+# started (deb-systemd-invoke starts no disabled unit). So cups-daemon adds no scheduler that
+# starts at every boot; the tests start one of their own. The units of packages installed
+# before keep their state, also when this run upgrades them, and so does a unit that the
+# admin enabled. apt runs the hooks while it holds dpkg's lock, so no other install sees it.
+_lib_systemd_run=/run/systemd
+_lib_preset_name=00-zanmiro-ringcore-install-deps.preset
+
+# Installs, without recommended packages, those of the named packages that are missing, with
+# their services left disabled and stopped. Waits up to 5 minutes for another apt or dpkg run
+# to let go of dpkg's lock (apt says so).
 install_packages() {
-  local missing
+  local missing status=0
   mapfile -t missing < <(missing_packages "$@")
   [ ${#missing[@]} -gt 0 ] || return 0
   apt_update
+  local dirs=("$_lib_systemd_run/system-preset" "$_lib_systemd_run/user-preset") files=() file
+  for file in "${dirs[@]}"; do files+=("$file/$_lib_preset_name"); done
+  local add="mkdir -p ${dirs[*]}" remove="rm -f ${files[*]}; rmdir ${dirs[*]} 2>/dev/null; true"
+  for file in "${files[@]}"; do add+=" && echo 'disable *' > $file"; done
   run_root env DEBIAN_FRONTEND=noninteractive CUPS_SERVER="$_lib_no_cups_server" \
-    apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=300 "${missing[@]}"
+    apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=300 \
+    -o "DPkg::Pre-Invoke::=$add" -o "DPkg::Post-Invoke::=$remove" "${missing[@]}" ||
+    status=$?
+  # Also when dpkg failed and apt ran no Post-Invoke.
+  run_root sh -c "$remove"
+  return "$status"
+}
+
+# Runs Debian's Python with the arguments: the one whose modules come from Debian's packages
+# (pytest, fontTools, the X tools' bindings), as the build finds it (cmake/DebianPython.cmake).
+debian_python() {
+  /usr/bin/python3 "$@"
+}
+
+# Exports RINGCORE_QT_WINDOWS, the prefix of the Windows Qt that the windows preset builds
+# against: the last line of packaging/windows/build-qt, which builds that Qt into its cache the
+# first time (and waits while another run builds it) and then finds it there at once.
+export_windows_qt() {
+  local prefix
+  prefix=$("$_lib_root/packaging/windows/build-qt" | tail -n1)
+  if [ ! -d "$prefix" ]; then
+    echo "packaging/windows/build-qt printed no Qt prefix as its last line, but '$prefix'" >&2
+    return 1
+  fi
+  export RINGCORE_QT_WINDOWS=$prefix
 }

@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include <QCoreApplication>
 
 #include "ui/application.h"
@@ -6,15 +8,36 @@
 
 #ifdef _WIN32
 #include "app/running_mutex.h"
+#else
+#include "ui/display_check.h"
 #endif
 
+namespace {
+
+// A start without a display ends as a command does: one line, status 1.
+constexpr int kNoDisplay = 1;
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-  // The command line is read before the window's application object exists, so that
-  // --help and --version need no display.
+  // The command line is read, and the display looked for, before the window's application
+  // object exists, so that --help and --version need no display and a start without one
+  // says so rather than abort inside Qt.
   ringcore::ui::StartRequest request;
   {
     const QCoreApplication reader(argc, argv);
-    request = ringcore::ui::ReadCommandLine(QCoreApplication::arguments());
+    const QStringList arguments = QCoreApplication::arguments();
+    request = ringcore::ui::ReadCommandLine(arguments);
+#ifndef _WIN32
+    if (!request.exitStatus) {
+      if (const std::optional<QString> missing = ringcore::ui::MissingDisplay()) {
+        const QString line = ringcore::ui::CommandName(arguments) + QLatin1String(": ") + *missing +
+                             QLatin1Char('\n');
+        std::fputs(line.toUtf8().constData(), stderr);
+        request.exitStatus = kNoDisplay;
+      }
+    }
+#endif
   }
   if (request.exitStatus) {
     return *request.exitStatus;

@@ -8,9 +8,9 @@
 #include "bench_support.h"
 #include "box_auto_closer.h"
 #include "calc/winding.h"
+#include "layout/window_geometry.h"
 #include "started_window.h"
 #include "ui/advice_box.h"
-#include "ui/window_geometry.h"
 #include "worked_example.h"
 
 namespace {

@@ -16,6 +16,11 @@ add_library(ringcore_hardening INTERFACE)
 if(RINGCORE_SANITIZE OR RINGCORE_BUILD_FUZZERS OR NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   return()
 endif()
+# WebAssembly keeps the call stack's return addresses out of linear memory and has no
+# ELF to harden: the flags below mean nothing there, and wasm-ld refuses the -z ones.
+if(RINGCORE_WASM)
+  return()
+endif()
 
 include(CheckCXXCompilerFlag)
 include(CheckPIESupported)

@@ -1,7 +1,7 @@
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 GCC (g++-mingw-w64-x86-64-posix).
 # Used both to build Qt (packaging/windows/build-qt) and, by the windows preset, to build the
-# program against that Qt:
-#   RINGCORE_QT_WINDOWS=$(packaging/windows/build-qt | tail -n1) cmake --preset windows
+# program against that Qt, whose prefix build-qt prints last: export_windows_qt of .ci/lib.sh
+# puts it into RINGCORE_QT_WINDOWS, which the preset reads (packaging/windows/build).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

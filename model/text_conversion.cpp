@@ -1,5 +1,7 @@
 #include "model/text_conversion.h"
 
+#include "model/double_from_chars.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -156,7 +158,7 @@ ScannedNumber ScanNumber(std::basic_string_view<Char> text, bool skipBlanks, Num
 double ConvertScanned(const ScannedNumber& scan, const NumberBuffer& buffer) {
   double value = 0.0;
   const char* first = buffer.Data();
-  const auto [ptr, ec] = std::from_chars(first, first + buffer.Size(), value);
+  const auto [ptr, ec] = DoubleFromChars(first, first + buffer.Size(), value);
   if (ec == std::errc()) {
     return value;
   }
@@ -203,7 +205,7 @@ bool ReadPlainNumber(std::basic_string_view<Char> text, double& value, std::size
       (size < text.size() && IsBlank(text[size]))) {
     return false;
   }
-  const auto [ptr, ec] = std::from_chars(run, run + size, value);
+  const auto [ptr, ec] = DoubleFromChars(run, run + size, value);
   consumed = static_cast<std::size_t>(ptr - run);
   return ec == std::errc();
 }

@@ -8,6 +8,10 @@
 #include <QTranslator>
 
 namespace ringcore::texts {
+
+static_assert(kLanguages.size() == RINGCORE_CATALOGUE_COUNT,
+              "one language for each catalogue that texts/CMakeLists.txt compiles");
+
 namespace {
 
 Language g_current = Language::Chinese;

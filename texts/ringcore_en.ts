@@ -25,7 +25,39 @@
     </message>
     <message>
         <source>没有这种界面语言：“%1”（可选 zh 或 en）。</source>
-        <translation>No such language: &quot;%1&quot; (zh or en).</translation>
+        <translation>No such language: No such language: &quot;%1&quot; (zh or en).apos;%1No such language: &quot;%1&quot; (zh or en).apos; (zh or en).</translation>
+    </message>
+    <message>
+        <source>用法：%1 [选项]</source>
+        <translation>Usage: %1 [options]</translation>
+    </message>
+    <message>
+        <source>选项：</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>没有这个选项：“%1”。</source>
+        <translation>Unknown option: &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>多余的参数：“%1”（本程序不读文件）。</source>
+        <translation>Unexpected argument: &apos;%1&apos; (the program reads no files).</translation>
+    </message>
+    <message>
+        <source>选项“%1”缺少取值。</source>
+        <translation>The option &apos;%1&apos; needs a value.</translation>
+    </message>
+    <message>
+        <source>用“%1 --help”查看用法。</source>
+        <translation>Try &apos;%1 --help&apos; for the options.</translation>
+    </message>
+    <message>
+        <source>没有可用的显示（DISPLAY 与 WAYLAND_DISPLAY 均未设置）：请在桌面会话中启动本程序。</source>
+        <translation>No display (DISPLAY and WAYLAND_DISPLAY are unset): start the program in a desktop session.</translation>
+    </message>
+    <message>
+        <source>无法连接显示“%1”：请在桌面会话中启动本程序。</source>
+        <translation>Cannot connect to the display &apos;%1&apos;: start the program in a desktop session.</translation>
     </message>
 </context>
 <context>

@@ -27,6 +27,38 @@
         <source>没有这种界面语言：“%1”（可选 zh 或 en）。</source>
         <translation>没有这种界面语言：“%1”（可选 zh 或 en）。</translation>
     </message>
+    <message>
+        <source>用法：%1 [选项]</source>
+        <translation>用法：%1 [选项]</translation>
+    </message>
+    <message>
+        <source>选项：</source>
+        <translation>选项：</translation>
+    </message>
+    <message>
+        <source>没有这个选项：“%1”。</source>
+        <translation>没有这个选项：“%1”。</translation>
+    </message>
+    <message>
+        <source>多余的参数：“%1”（本程序不读文件）。</source>
+        <translation>多余的参数：“%1”（本程序不读文件）。</translation>
+    </message>
+    <message>
+        <source>选项“%1”缺少取值。</source>
+        <translation>选项“%1”缺少取值。</translation>
+    </message>
+    <message>
+        <source>用“%1 --help”查看用法。</source>
+        <translation>用“%1 --help”查看用法。</translation>
+    </message>
+    <message>
+        <source>没有可用的显示（DISPLAY 与 WAYLAND_DISPLAY 均未设置）：请在桌面会话中启动本程序。</source>
+        <translation>没有可用的显示（DISPLAY 与 WAYLAND_DISPLAY 均未设置）：请在桌面会话中启动本程序。</translation>
+    </message>
+    <message>
+        <source>无法连接显示“%1”：请在桌面会话中启动本程序。</source>
+        <translation>无法连接显示“%1”：请在桌面会话中启动本程序。</translation>
+    </message>
 </context>
 <context>
     <name>Field</name>

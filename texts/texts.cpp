@@ -179,6 +179,40 @@ QString UnknownLanguage(const QString& code) {
   return Q::translate("CommandLine", "没有这种界面语言：“%1”（可选 zh 或 en）。").arg(code);
 }
 
+QString UsageLine(const QString& command) {
+  return Q::translate("CommandLine", "用法：%1 [选项]").arg(command);
+}
+
+QString OptionsHeading() {
+  return Q::translate("CommandLine", "选项：");
+}
+
+QString UnknownOption(const QString& option) {
+  return Q::translate("CommandLine", "没有这个选项：“%1”。").arg(option);
+}
+
+QString UnexpectedArgument(const QString& argument) {
+  return Q::translate("CommandLine", "多余的参数：“%1”（本程序不读文件）。").arg(argument);
+}
+
+QString MissingValue(const QString& option) {
+  return Q::translate("CommandLine", "选项“%1”缺少取值。").arg(option);
+}
+
+QString TryHelp(const QString& command) {
+  return Q::translate("CommandLine", "用“%1 --help”查看用法。").arg(command);
+}
+
+QString NoDisplay() {
+  return Q::translate(
+      "CommandLine",
+      "没有可用的显示（DISPLAY 与 WAYLAND_DISPLAY 均未设置）：请在桌面会话中启动本程序。");
+}
+
+QString DisplayUnreachable(const QString& display) {
+  return Q::translate("CommandLine", "无法连接显示“%1”：请在桌面会话中启动本程序。").arg(display);
+}
+
 QString VersionLine() {
   return QStringLiteral("%1 %2").arg(ProductName(), QStringLiteral(RINGCORE_VERSION));
 }

@@ -47,5 +47,16 @@ QString LanguageOptionText();
 QString LanguageValueName();
 QString UnknownLanguage(const QString& code);
 QString VersionLine();
+// The help's frame: its first line for the command as typed, and the heading of the options.
+QString UsageLine(const QString& command);
+QString OptionsHeading();
+// Usage errors, each naming the argument as typed, and the line that points to --help.
+QString UnknownOption(const QString& option);
+QString UnexpectedArgument(const QString& argument);
+QString MissingValue(const QString& option);
+QString TryHelp(const QString& command);
+// A start without a display for the window: none named, or the named one unreachable.
+QString NoDisplay();
+QString DisplayUnreachable(const QString& display);
 
 }  // namespace ringcore::texts

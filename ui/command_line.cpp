@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
-#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QList>
 
 #include "texts/texts.h"
+#include "ui/help_text.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -49,12 +51,15 @@ void Write(const QString& text, bool error) {
 }
 #endif
 
-// The value of the last --language, so that the parser's own texts (help, errors) are
-// already in the chosen language; empty when none is given.
+// The value of the last --language, so that every text the command line writes (help,
+// errors) is already in the chosen language; empty when none is given.
 QString LanguageCode(const QStringList& arguments) {
   QString code;
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     const QString& argument = arguments[i];
+    if (argument == QLatin1String("--")) {
+      break;
+    }
     if (argument == QLatin1String("--language") && i + 1 < arguments.size()) {
       code = arguments[++i];
     } else if (argument.startsWith(QLatin1String("--language="))) {
@@ -64,41 +69,97 @@ QString LanguageCode(const QStringList& arguments) {
   return code;
 }
 
+enum class Request { Window, Help, Version };
+
+// What the arguments ask for, or the first argument that is wrong, as typed, with what is
+// wrong with it. Nothing is acted upon before the whole line has been read, so that an
+// error anywhere is reported whatever --help or --version stands beside it.
+struct Reading {
+  Request request = Request::Window;
+  QString error;
+};
+
+Reading ReadArguments(const QStringList& arguments) {
+  Reading reading;
+  bool help = false;
+  bool version = false;
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
+      help = true;
+    } else if (argument == QLatin1String("--version")) {
+      version = true;
+    } else if (argument == QLatin1String("--language")) {
+      if (++i == arguments.size()) {
+        reading.error = texts::MissingValue(argument);
+        return reading;
+      }
+    } else if (argument.startsWith(QLatin1String("--language="))) {
+      continue;
+    } else if (argument == QLatin1String("--")) {
+      // The program takes no operands: whatever follows is one too many.
+      if (i + 1 < arguments.size()) {
+        reading.error = texts::UnexpectedArgument(arguments[i + 1]);
+        return reading;
+      }
+    } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
+      reading.error = texts::UnknownOption(argument);
+      return reading;
+    } else {
+      reading.error = texts::UnexpectedArgument(argument);
+      return reading;
+    }
+  }
+  reading.request = help ? Request::Help : version ? Request::Version : Request::Window;
+  return reading;
+}
+
+QString HelpText(const QString& command) {
+  const QList<HelpOption> options = {
+      {QStringLiteral("-h, --help"), texts::HelpOptionText()},
+      {QStringLiteral("--version"), texts::VersionOptionText()},
+      {QStringLiteral("--language <%1>").arg(texts::LanguageValueName()),
+       texts::LanguageOptionText()},
+  };
+  return texts::UsageLine(command) + QLatin1Char('\n') + texts::CommandLineDescription() +
+         QLatin1String("\n\n") + texts::OptionsHeading() + QLatin1Char('\n') +
+         FormatOptions(options);
+}
+
+// A usage error as a Debian command words it: the command and the error, then where help is.
+void WriteUsageError(const QString& command, const QString& error) {
+  Write(command + QLatin1String(": ") + error + QLatin1Char('\n') + texts::TryHelp(command) +
+            QLatin1Char('\n'),
+        true);
+}
+
 }  // namespace
+
+QString CommandName(const QStringList& arguments) {
+  return arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).fileName();
+}
 
 StartRequest ReadCommandLine(const QStringList& arguments) {
   StartRequest request;
+  const QString command = CommandName(arguments);
   const QString code = LanguageCode(arguments);
   const std::optional<texts::Language> language =
       code.isEmpty() ? texts::Language::Chinese : texts::LanguageOfCode(code);
   texts::UseLanguage(language.value_or(texts::Language::Chinese));
-  if (!language) {
-    Write(texts::UnknownLanguage(code) + QLatin1Char('\n'), true);
+  const Reading reading = ReadArguments(arguments);
+  if (!reading.error.isEmpty() || !language) {
+    WriteUsageError(command,
+                    reading.error.isEmpty() ? texts::UnknownLanguage(code) : reading.error);
     request.exitStatus = kUsageError;
     return request;
   }
   request.language = *language;
-
-  QCommandLineParser parser;
-  parser.setApplicationDescription(texts::CommandLineDescription());
-  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                                texts::HelpOptionText());
-  const QCommandLineOption version(QStringLiteral("version"), texts::VersionOptionText());
-  const QCommandLineOption languageOption(QStringLiteral("language"), texts::LanguageOptionText(),
-                                          texts::LanguageValueName());
-  parser.addOptions({help, version, languageOption});
-  if (!parser.parse(arguments)) {
-    Write(parser.errorText() + QLatin1Char('\n') + parser.helpText(), true);
-    request.exitStatus = kUsageError;
-  } else if (parser.isSet(help)) {
-    Write(parser.helpText(), false);
+  if (reading.request == Request::Help) {
+    Write(HelpText(command), false);
     request.exitStatus = 0;
-  } else if (parser.isSet(version)) {
+  } else if (reading.request == Request::Version) {
     Write(texts::VersionLine() + QLatin1Char('\n'), false);
     request.exitStatus = 0;
-  } else if (!parser.positionalArguments().isEmpty()) {
-    Write(parser.helpText(), true);
-    request.exitStatus = kUsageError;
   }
   return request;
 }

@@ -17,8 +17,8 @@ FieldEdit::FieldEdit(QWidget* parent) : QLineEdit(parent) {
   ShowSelection(false);
 }
 
-void FieldEdit::SetPresentation(const Presentation& presentation) {
-  const auto toColor = [](Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); };
+void FieldEdit::SetPresentation(const layout::Presentation& presentation) {
+  const auto toColor = [](layout::Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); };
   QPalette colours = palette();
   for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     if (presentation.text) {
@@ -30,8 +30,9 @@ void FieldEdit::SetPresentation(const Presentation& presentation) {
   }
   setPalette(colours);
   ShowSelection(hasFocus());
-  setAlignment(presentation.alignment == Alignment::Center ? Qt::AlignCenter
-                                                           : Qt::AlignLeft | Qt::AlignVCenter);
+  setAlignment(presentation.alignment == layout::Alignment::Center
+                   ? Qt::AlignCenter
+                   : Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void FieldEdit::ShowSelection(bool shown) {

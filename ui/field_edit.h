@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "ui/field_presentation.h"
+#include "layout/field_presentation.h"
 
 namespace ringcore::ui {
 
@@ -20,7 +20,7 @@ class FieldEdit : public QLineEdit {
 
   // The field's colours and alignment (field_presentation.h). The colours hold in every colour
   // group, so that the disabled VT and IT stay blue and readable.
-  void SetPresentation(const Presentation& presentation);
+  void SetPresentation(const layout::Presentation& presentation);
 
   // When set, the click that gives this field the focus leaves the selection that the
   // GotFocus handling made instead of placing the cursor.

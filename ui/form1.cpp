@@ -14,16 +14,16 @@
 #include "assets/app_icon.h"
 #include "assets/fonts.h"
 #include "calc/winding.h"
+#include "layout/field_presentation.h"
+#include "layout/object_names.h"
 #include "model/field_map.h"
 #include "texts/texts.h"
 #include "ui/close_request_filter.h"
 #include "ui/core_drawing_view.h"
 #include "ui/field_binding.h"
 #include "ui/field_edit.h"
-#include "ui/field_presentation.h"
 #include "ui/focused_cursor_style.h"
 #include "ui/key_protocol.h"
-#include "ui/object_names.h"
 
 namespace ringcore::ui {
 
@@ -39,7 +39,7 @@ Form1::Form1(FieldSet& fields, WindowPrinter printer, MessageSink* messages, QWi
       m_messages(messages != nullptr ? *messages : m_advice) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(texts::WindowTitle());
-  setFixedSize(ToPixels(kClientArea).size());
+  setFixedSize(layout::ToPixels(layout::kClientArea).size());
   CreateControls();
   SetUpTabOrder();
 
@@ -54,31 +54,31 @@ Form1::Form1(FieldSet& fields, WindowPrinter printer, MessageSink* messages, QWi
   connect(ButtonOf(Button::End), &QPushButton::clicked, this, &Form1::EndProgram);
   m_closeRequests = std::make_unique<CloseRequestFilter>(*this, [this] { EndProgram(); });
 
-  m_edits[IndexOf(kFirstFocus)]->setFocus(Qt::OtherFocusReason);
+  m_edits[IndexOf(layout::kFirstFocus)]->setFocus(Qt::OtherFocusReason);
 }
 
 Form1::~Form1() = default;
 
 void Form1::CreateControls() {
-  m_containers[static_cast<int>(Container::Window)] = this;
-  for (std::size_t i = 0; i < kFrames.size(); ++i) {
+  m_containers[static_cast<int>(layout::Container::Window)] = this;
+  for (std::size_t i = 0; i < layout::kFrames.size(); ++i) {
     auto* frame = new QGroupBox(texts::FrameCaption(i), this);
-    frame->setObjectName(QString::fromUtf8(kFrames[i].objectName));
-    frame->setGeometry(ToPixels(kFrames[i].rect));
+    frame->setObjectName(QString::fromUtf8(layout::kFrames[i].objectName));
+    frame->setGeometry(layout::ToPixels(layout::kFrames[i].rect));
     m_containers[i + 1] = frame;
   }
-  QWidget* frame1 = m_containers[static_cast<int>(Container::Frame1)];
+  QWidget* frame1 = m_containers[static_cast<int>(layout::Container::Frame1)];
 
   auto* image = new QLabel(this);
   image->setObjectName(QStringLiteral("Image1"));
-  image->setGeometry(ToPixels(kImage1));
+  image->setGeometry(layout::ToPixels(layout::kImage1));
   image->setPixmap(QPixmap(QString::fromLatin1(assets::kAppIconResource)));
   image->setScaledContents(true);
   image->setAccessibleName(texts::IconName());
 
   auto* banner = new QLabel(texts::Banner(), this);
   banner->setObjectName(QStringLiteral("Label2"));
-  banner->setGeometry(ToPixels(kLabel2));
+  banner->setGeometry(layout::ToPixels(layout::kLabel2));
   banner->setWordWrap(true);
   banner->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   // "宋体", 12 pt: the shipped Song face, which holds every character of the banner. One
@@ -91,20 +91,20 @@ void Form1::CreateControls() {
   bannerPalette.setColor(QPalette::WindowText, QColor(0, 0, 255));
   banner->setPalette(bannerPalette);
 
-  for (const FieldPlacement& placement : kFieldPlacements) {
+  for (const layout::FieldPlacement& placement : layout::kFieldPlacements) {
     const FieldEntry& entry = EntryOf(placement.field);
     QWidget* container = m_containers[static_cast<int>(placement.container)];
     const QString caption = texts::Caption(placement.field);
     auto* label = new QLabel(caption, container);
-    label->setObjectName(LabelObjectName(entry.label));
-    label->setGeometry(ToPixels(placement.label));
+    label->setObjectName(layout::LabelObjectName(entry.label));
+    label->setGeometry(layout::ToPixels(placement.label));
 
     auto* edit = new FieldEdit(container);
-    edit->setObjectName(ObjectNameOf(placement.field));
-    edit->setGeometry(ToPixels(placement.edit));
+    edit->setObjectName(layout::ObjectNameOf(placement.field));
+    edit->setGeometry(layout::ToPixels(placement.edit));
     edit->setEnabled(entry.enabled);
     edit->setAccessibleName(caption);
-    edit->SetPresentation(PresentationOf(placement.field));
+    edit->SetPresentation(layout::PresentationOf(placement.field));
     m_edits[IndexOf(placement.field)] = edit;
   }
   // Created after the fields, so that it is destroyed after them.
@@ -116,13 +116,13 @@ void Form1::CreateControls() {
   }
 
   m_picture = new CoreDrawingView(frame1);
-  m_picture->setObjectName(ObjectNameOf(FocusControl::Picture1));
-  m_picture->setGeometry(ToPixels(kPicture1));
+  m_picture->setObjectName(layout::ObjectNameOf(layout::FocusControl::Picture1));
+  m_picture->setGeometry(layout::ToPixels(layout::kPicture1));
 
-  for (const ButtonPlacement& placement : kButtons) {
+  for (const layout::ButtonPlacement& placement : layout::kButtons) {
     auto* button = new QPushButton(texts::ButtonCaption(placement.button), frame1);
-    button->setObjectName(ObjectNameOf(placement.button));
-    button->setGeometry(ToPixels(placement.rect));
+    button->setObjectName(layout::ObjectNameOf(placement.button));
+    button->setGeometry(layout::ToPixels(placement.rect));
     // A focused button takes Return and Enter, as it takes Space. In a window that is no
     // dialog this makes no button the default: Enter in a field presses none.
     button->setAutoDefault(true);
@@ -132,7 +132,7 @@ void Form1::CreateControls() {
 
 void Form1::SetUpTabOrder() {
   QWidget* previous = nullptr;
-  for (const TabStop stop : kTabOrder) {
+  for (const layout::TabStop stop : layout::kTabOrder) {
     QWidget* widget = WidgetOf(stop);
     if (previous != nullptr) {
       QWidget::setTabOrder(previous, widget);
@@ -141,14 +141,14 @@ void Form1::SetUpTabOrder() {
   }
 }
 
-QWidget* Form1::WidgetOf(TabStop stop) const {
+QWidget* Form1::WidgetOf(layout::TabStop stop) const {
   if (const auto* field = std::get_if<FieldRef>(&stop)) {
     return m_edits[IndexOf(*field)];
   }
   if (const auto* button = std::get_if<Button>(&stop)) {
     return ButtonOf(*button);
   }
-  return m_picture;  // FocusControl::Picture1, the only other
+  return m_picture;  // layout::FocusControl::Picture1, the only other
 }
 
 QPushButton* Form1::ButtonOf(Button button) const {

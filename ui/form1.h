@@ -6,9 +6,9 @@
 #include <QWidget>
 
 #include "calc/message_sink.h"
+#include "layout/window_geometry.h"
 #include "model/field_set.h"
 #include "ui/advice_box.h"
-#include "ui/window_geometry.h"
 #include "ui/window_printer.h"
 
 class QPushButton;
@@ -43,7 +43,7 @@ class Form1 : public QWidget {
  private:
   void CreateControls();
   void SetUpTabOrder();
-  QWidget* WidgetOf(TabStop stop) const;
+  QWidget* WidgetOf(layout::TabStop stop) const;
   QPushButton* ButtonOf(Button button) const;
   void PrintWindow();
 

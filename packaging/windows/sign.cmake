@@ -4,7 +4,7 @@
 # it and the installer once it is written. Without one, sign.nsh is empty and nothing changes:
 # the release stays byte for byte the same from run to run.
 #
-# The publisher names the files in the environment of cpack (packaging/release passes it on):
+# The publisher names the files in the environment of cpack (packaging/release/build passes it on):
 #   RINGCORE_SIGN_CERT           the certificate chain, PEM or DER (-certs of osslsigncode)
 #   RINGCORE_SIGN_KEY            its private key, PEM or DER
 #   RINGCORE_SIGN_PASSWORD_FILE  optional: the key's password, in a file of its own

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/double_from_chars.h"
 #include "model/field_map.h"
 
 namespace ringcore {
@@ -53,11 +54,12 @@ std::vector<double> SampleValues() {
   return values;
 }
 
-// The double nearest to a decimal, by the standard library alone; out of range, the
+// The double nearest to a decimal, by the standard library alone (fast_float where the
+// library has no floating-point from_chars); out of range, the
 // largest double of the sign, as ReadNumber gives it (only overflow occurs here).
 double Spelled(std::string_view number) {
   double value = 0;
-  const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  const auto [ptr, ec] = DoubleFromChars(number.data(), number.data() + number.size(), value);
   EXPECT_EQ(ptr, number.data() + number.size()) << number;
   if (ec == std::errc::result_out_of_range) {
     return number.front() == '-' ? -kMax : kMax;

@@ -45,6 +45,14 @@ def pytest_addoption(parser):
     group.addoption("--objdump", help="the objdump of the Windows build's target")
     group.addoption("--window-info", help="window_info.exe of the Windows build (tests/windows)")
     group.addoption("--nsis-template", help="the installer's NSIS template, for its own texts")
+    group.addoption("--wasm", help="the differential's program built for WebAssembly (web/)")
+    group.addoption("--native", help="the same program built for the build machine")
+    group.addoption("--node", help="Node.js, which runs the WebAssembly program")
+    group.addoption("--runner", help="the WASI runner of Node.js (web/run-wasi.mjs)")
+    group.addoption("--site", help="the page's folder as the web build writes it")
+    group.addoption("--chromium", default="/usr/bin/chromium", help="Debian's Chromium")
+    group.addoption("--chromedriver", default="/usr/bin/chromedriver",
+                    help="Debian's chromedriver, of the same version")
 
 
 def pytest_configure(config):
@@ -70,6 +78,23 @@ def pytest_sessionfinish(session, exitstatus):
         return
     if stats.get("skipped") and not any(stats.get(key) for key in ("passed", "failed", "error")):
         session.exitstatus = SKIPPED
+
+
+def pytest_generate_tests(metafunc):
+    """A test or fixture that takes `language` runs once in each language that the facts file
+    lists: the program's, one for each catalogue that texts/CMakeLists.txt compiles. A test
+    that names its own languages (the installer's, which are Windows' display languages)
+    keeps them."""
+    if "language" not in metafunc.fixturenames:
+        return
+    for marker in metafunc.definition.iter_markers("parametrize"):
+        names = marker.args[0]
+        if "language" in (names.replace(" ", "").split(",") if isinstance(names, str) else names):
+            return
+    path = metafunc.config.option.facts
+    if not path:
+        raise pytest.UsageError("--facts names no facts file, which lists the languages")
+    metafunc.parametrize("language", Facts(path).languages)
 
 
 @pytest.fixture(scope="session")

@@ -5,12 +5,10 @@ import os
 
 import pytest
 
-from ringcore_driver import atspi, chroot, debian
+from ringcore_driver import atspi, chroot, debian, metainfo as metainfo_check
 from ringcore_driver.proc import Service, run, wait_for
 from ringcore_driver.program import DesktopProgram
 from ringcore_driver.screen import Screen
-
-VALIDATE_METAINFO = f"{chroot.INSIDE}/validate-metainfo"
 
 pytestmark = pytest.mark.skipif(
     os.environ.get("RINGCORE_CHROOT") != "debian13",
@@ -29,11 +27,11 @@ def installed(options):
 def test_metainfo(installed, work):
     metainfo = f"/usr/share/metainfo/{installed.app_id}.metainfo.xml"
     assert os.path.getsize(metainfo), f"{metainfo} is empty"
-    print(run(["bash", VALIDATE_METAINFO, "validate", metainfo], "the installed metainfo"))
+    print(metainfo_check.validate(metainfo))
     # The metainfo against the desktop entry and icons it names, in the package's own tree.
     tree = os.path.join(work, "tree")
     run(["dpkg-deb", "-x", chroot.PACKAGE_INSIDE, tree])
-    print(run(["bash", VALIDATE_METAINFO, "validate-tree", tree], "the package's tree"))
+    print(metainfo_check.validate(tree, tree=True))
 
 
 class KeyboardProgram(DesktopProgram):

@@ -1,4 +1,4 @@
-"""packaging/apt-sources: the host's Debian mirror, for the Debian 13 chroot, and the deb-src
+"""packaging/debian/apt-sources: the host's Debian mirror, for the Debian 13 chroot, and the deb-src
 entries that packaging/windows/build-qt adds beside the deb ones. No root, no apt."""
 
 import os
@@ -9,7 +9,7 @@ import pytest
 
 from ringcore_driver.folders import SOURCE_DIR
 
-APT_SOURCES = os.path.join(SOURCE_DIR, "packaging", "apt-sources")
+APT_SOURCES = os.path.join(SOURCE_DIR, "packaging", "debian", "apt-sources")
 
 # As Debian 12's installer writes it, with the snapshot comments of a cloud image.
 DEBIAN_SOURCES = """\

@@ -1,15 +1,15 @@
 """The program's command line (--program), without a display: --version and --help in each
-language of the catalogues, and the errors of a bad --language or an unknown option. The
-expected texts are the facts file's."""
+language of the catalogues, the usage errors, and a start with no display to open the window
+on. The expected texts are the facts file's."""
 
 import os
+import re
 import subprocess
+import unicodedata
 
 import pytest
 
 from ringcore_driver.facts import Facts
-
-LANGUAGES = ["zh", "en"]
 
 
 @pytest.fixture
@@ -19,16 +19,18 @@ def program(options):
     return os.path.abspath(options.program)
 
 
-def start(program, *arguments):
-    """The program run to its end with no display, as on a server or in a terminal."""
+def start(program, *arguments, display=None):
+    """The program run to its end with no display, as on a server or in a terminal, or with
+    DISPLAY naming `display`."""
     env = {key: value for key, value in os.environ.items()
-           if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+           if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")}
     env["LANG"] = "C.UTF-8"
+    if display is not None:
+        env["DISPLAY"] = display
     return subprocess.run([program, *arguments], capture_output=True, text=True, env=env,
                           timeout=30)
 
 
-@pytest.mark.parametrize("language", LANGUAGES)
 def test_version_and_help_in_the_chosen_language(program, options, language):
     facts = Facts(options.facts, language)
     version = start(program, *facts.arguments(), "--version")
@@ -51,10 +53,53 @@ def test_chinese_is_the_default_under_any_locale(program, options):
         assert result.stdout == chinese + "\n", f"under {locale}: {result.stdout!r}"
 
 
-@pytest.mark.parametrize("arguments", [["--language", "fr"], ["--language"], ["--bogus"],
-                                       ["file.txt"]])
-def test_a_bad_command_line_is_refused(program, arguments):
-    result = start(program, *arguments)
+def columns(text):
+    """The terminal columns of `text`: two for a wide or fullwidth character."""
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
+
+
+def test_help_lines_up_its_options_by_display_width(program, options, language):
+    facts = Facts(options.facts, language)
+    shown = start(program, *facts.arguments(), "--help").stdout.splitlines()
+    rows = [line for line in shown if line.startswith("  -")]
+    assert len(rows) == 3, shown
+    # Where each description begins: after the names and the gap of two or more spaces.
+    starts = {columns(re.match(r"  \S.*?\s{2,}", row).group(0)) for row in rows}
+    assert len(starts) == 1, shown
+    assert all(columns(line) <= 80 for line in shown if line.startswith("  ")), shown
+
+
+# Each refused as a usage error that names the argument as the user typed it.
+BAD_COMMAND_LINES = [
+    (["--language", "fr"], "fr"),
+    (["--language"], "--language"),
+    (["--bogus"], "--bogus"),
+    (["-x"], "-x"),
+    (["file.txt"], "file.txt"),
+    (["stray", "--version"], "stray"),
+    (["--help", "extra"], "extra"),
+    (["--", "file.txt"], "file.txt"),
+]
+
+
+@pytest.mark.parametrize("arguments,named", BAD_COMMAND_LINES)
+def test_a_bad_command_line_is_a_usage_error(program, options, language, arguments, named):
+    facts = Facts(options.facts, language)
+    result = start(program, *facts.arguments(), *arguments)
     assert result.returncode == 2, result
     assert result.stdout == ""
-    assert result.stderr.strip()
+    error, pointer = result.stderr.splitlines()
+    command = os.path.basename(program)
+    assert error.startswith(command + ": ") and named in error, error
+    assert f"{command} --help" in pointer, pointer
+
+
+@pytest.mark.parametrize("display", [None, ":8765"])
+def test_no_display_is_one_line_and_status_1(program, options, language, display):
+    facts = Facts(options.facts, language)
+    result = start(program, *facts.arguments(), display=display)
+    assert result.returncode == 1, result
+    assert result.stdout == ""
+    (line,) = result.stderr.splitlines()
+    assert line.startswith(os.path.basename(program) + ": "), line
+    assert display is None or display in line, line

@@ -19,7 +19,7 @@ from ringcore_driver import chroot, debian
 from ringcore_driver.folders import SOURCE_DIR, work_folder
 from ringcore_driver.proc import require_options, require_root, require_tools, run
 
-PACKAGING = os.path.join(SOURCE_DIR, "packaging")
+APT_SOURCES = os.path.join(SOURCE_DIR, "packaging", "debian", "apt-sources")
 INNER_SUITE = f"{chroot.INSIDE}/driver/in_debian13.py"
 
 pytestmark = pytest.mark.root
@@ -35,13 +35,13 @@ def files(options):
         deb = debian.cpack(options.build_dir, os.path.join(folder, "deb"))
         contents = os.path.join(folder, "files")
         os.mkdir(contents)
-        chroot.files_for(contents, deb, options.facts, os.path.join(PACKAGING, "validate-metainfo"))
+        chroot.files_for(contents, deb, options.facts)
         yield contents
 
 
 @pytest.fixture(scope="module")
 def trixie(files, artifacts):
-    mirror = run([os.path.join(PACKAGING, "apt-sources"), "mirror"], "apt-sources mirror").strip()
+    mirror = run([APT_SOURCES, "mirror"], "apt-sources mirror").strip()
     cached = chroot.CachedChroot(os.path.join(files, os.path.basename(chroot.PACKAGE_INSIDE)),
                                  mirror, artifacts)
     yield cached

@@ -24,17 +24,17 @@ import functools
 import os
 import re
 import shutil
-import struct
 import tempfile
-import zipfile
 import xml.etree.ElementTree as ElementTree
-from dataclasses import dataclass
 
 import pytest
 from conftest import failed
 
-from ringcore_driver import cursor, ocr, wine
+from ringcore_driver import cursor, nsis, ocr, wine, wizard
 from ringcore_driver.cups import Cups, require_cups
+from ringcore_driver.installs import (START_MENU, Install, parse_uninstall_string, per_user_key,
+                                      run_as_written, shortcut_names, starts_in_english,
+                                      uninstaller_of, zip_differences)
 from ringcore_driver.proc import Failure, require_options, require_tools, run, wait_for
 from ringcore_driver.screen import Screen
 from ringcore_driver.windows import WindowInfo, WindowsDesktop, WindowsProgram, box_copy
@@ -49,81 +49,13 @@ TOOLS = {
     "pdftoppm": "poppler-utils", "tesseract": "tesseract-ocr", "fc-list": "fontconfig",
     "localedef": "libc-bin",
 }
-# The language files of NSIS that makensis built the installer with, by the system's language:
-# the words of its wizard that come from no file of this build.
-NSIS_LANGUAGE_FILES = "/usr/share/nsis/Contrib/Language files"
-NSIS_LANGUAGE_FILE = {"English": "English", "Chinese": "SimpChinese"}
 # The files it needs besides, by their packages.
 FILES = {"/usr/share/i18n/locales/zh_CN": "locales", wine.LATIN_FONTS: "fonts-dejavu-core",
-         NSIS_LANGUAGE_FILES: "nsis-common"}
+         nsis.LANGUAGE_FILES: "nsis-common"}
 # The folder of C:\Program Files that the upgrade installs into. A Latin name: wine resolves
 # a shortcut by the target path it holds in the ANSI code page, which for a Chinese name made
 # on the Chinese system is not that of the runs that follow.
 OTHER_FOLDER = "RingCore"
-# What of the installer's boxes comes from no file of this build: its title, NSIS's caption
-# of its language file ("^Name Setup"), and the buttons of MB_YESNO and MB_RETRYCANCEL, which
-# Windows labels. The texts themselves are the template's (AlreadyInstalled, ProgramRunning).
-QUESTION = {
-    "English": ("ENGLISH", "{} Setup", ["&Yes", "&No"], ["&Retry", "Cancel"]),
-    "Chinese": ("SIMPCHINESE", "{} 安装", ["是(&Y)", "否(&N)"], ["重试(&R)", "取消"]),
-}
-START_MENU = re.compile(r"^[fd] (ProgramData|users/[^/]+/AppData/Roaming)/Microsoft/Windows/"
-                        r"Start Menu/Programs/")
-
-
-# The installer's own texts, from its NSIS template.
-
-def nsis_string(text):
-    """An NSIS string's value: $\\n, $\\r, $\\t, $\\" and $$ are its escapes."""
-    return re.sub(r'\$(\\[nrt"]|\$)', lambda m: {"\\n": "\n", "\\r": "\r", "\\t": "\t",
-                                                  '\\"': '"', "$": "$"}[m.group(1)], text)
-
-
-class Template:
-    def __init__(self, path):
-        with open(path, encoding="utf-8") as file:
-            # A line that ends in a backslash goes on in the next.
-            self.text = re.sub(r"\\\n\s*", "", file.read())
-
-    def lang_string(self, name, language, package_name, variables=None):
-        """The text of a LangString with the package's name and `variables` (NSIS's name ->
-        value, "$OLD_DIR" or "${VERSION}") put in."""
-        found = re.search(rf'^\s*LangString {name} \$\{{LANG_{language}\}}\s+"([^"]*)"',
-                          self.text, re.MULTILINE)
-        if found is None:
-            raise Failure(f"the NSIS template has no LangString {name} for {language}")
-        value = nsis_string(found.group(1)).replace("@CPACK_NSIS_PACKAGE_NAME@", package_name)
-        for variable, text in (variables or {}).items():
-            value = value.replace(variable, text)
-        if "@" in value or "$" in value:
-            raise Failure(f"LangString {name} holds a variable the test does not know: {value}")
-        return value
-
-    def define(self, name):
-        found = re.search(rf'^\s*!define {name} "([^"]*)"', self.text, re.MULTILINE)
-        if found is None:
-            raise Failure(f"the NSIS template defines no {name}")
-        return found.group(1)
-
-
-def nsis_language_string(language, name, package_name):
-    """A text of NSIS in `language`, with the package's name put in: one of its own
-    ("^NextBtn", from the .nlf file) or of its Modern UI ("MUI_TEXT_LICENSE_TITLE",
-    from the .nsh file)."""
-    path = os.path.join(NSIS_LANGUAGE_FILES, NSIS_LANGUAGE_FILE[language])
-    if name.startswith("^"):
-        path += ".nlf"
-        pattern = rf"^# {re.escape(name)}\r?\n(.*?)\r?$"
-    else:
-        path += ".nsh"
-        pattern = rf'^\s*\$\{{LangFileString\}} {name} "([^"]*)"'
-    with open(path, encoding="utf-8-sig") as file:
-        found = re.search(pattern, file.read(), re.MULTILINE)
-    if found is None:
-        raise Failure(f"{path} has no {name}")
-    # $(^NameDA) is the name with each & doubled, as a control's text shows it.
-    value = nsis_string(found.group(1)).replace("$(^NameDA)", package_name.replace("&", "&&"))
-    return value.replace("$(^Name)", package_name)
 
 
 # The machine: X server, window manager, CUPS and the wine prefix, shared by the tests.
@@ -133,7 +65,7 @@ class Machine:
         self.options, self.facts, self.work = options, facts, work
         self.installer = os.path.abspath(options.installer)
         self.zip = os.path.abspath(options.zip)
-        self.template = Template(options.nsis_template)
+        self.template = nsis.Template(options.nsis_template)
         self.services, self.prefix, self.installs = [], None, []
         try:
             self._start(work, options)
@@ -238,36 +170,6 @@ def program(machine, request, artifacts):
 
 # What an install leaves.
 
-@dataclass
-class Install:
-    folder: str
-    key: str
-    display_name: str
-    uninstaller: str
-    program: str
-    shortcut: str
-    new: set
-    size_kib: int
-
-
-def shortcut_names(lnk, name, folder):
-    """The shortcut's target path ends in `name` (a .lnk holds the path in the ANSI code page
-    and, from Windows 2000 on, in UTF-16 as well), and it starts in `folder`, the Windows path
-    of the install, which it holds in UTF-16. Case is folded byte by byte on both sides: the
-    bytes of a Chinese character in UTF-16 may be those of ASCII letters."""
-    with open(lnk, "rb") as file:
-        data = file.read().lower()
-    named = ((name.encode() + b"\0").lower() in data
-             or (name.encode("utf-16-le") + b"\0\0").lower() in data)
-    return named and folder.encode("utf-16-le").lower() in data
-
-
-def starts_in_english(lnk):
-    """The shortcut passes --language en, which a .lnk holds in UTF-16."""
-    with open(lnk, "rb") as file:
-        return "--language en".encode("utf-16-le") in file.read()
-
-
 def check_installed(machine, language):
     """What is on C: and in the registry now, against the snapshot before the first
     install: one folder of Program Files, one uninstall entry with the install's size, one
@@ -290,9 +192,10 @@ def check_installed(machine, language):
     display_name = values.get("DisplayName")
     assert display_name, f"the uninstall entry {key} has no DisplayName: {values}"
     uninstall_string = values.get("UninstallString", "")
-    quoted = re.fullmatch(r'"([^"]+)" /(AllUsers|CurrentUser)', uninstall_string)
-    assert quoted, f"the UninstallString is not a quoted path and the mode: {uninstall_string!r}"
-    uninstaller = prefix.unix_path(quoted.group(1))
+    parsed = parse_uninstall_string(uninstall_string)
+    assert parsed and parsed[1] in (["/AllUsers"], ["/CurrentUser"]), (
+        f"the UninstallString is not a quoted path and the mode: {uninstall_string!r}")
+    uninstaller = prefix.unix_path(parsed[0])
     assert uninstaller.startswith(folder + "/") and os.path.isfile(uninstaller), (
         f"the uninstall entry names {uninstall_string!r}, not a file in {folder}")
     check_entry(values, uninstall_string, prefix.windows_path(folder))
@@ -320,7 +223,7 @@ def check_installed(machine, language):
     assert len(program_lnk) == 1 and len(english_lnk) == 1, (
         f"expected one Start-menu shortcut that starts {os.path.basename(programs[0])} in "
         f"{folder_w} and one that starts it in English: {shortcuts}")
-    language_name = QUESTION[language][0]
+    language_name = nsis.BOXES[language].language
     want = machine.template.define(f"UNINSTALL_SHORTCUT_{language_name}") + ".lnk"
     assert [os.path.basename(s) for s in uninstall_lnk] == [want], (
         f"the uninstaller's Start-menu shortcut, in {language}: expected {want!r}, found "
@@ -354,244 +257,52 @@ def check_entry(values, uninstall_string, folder):
     assert values["InstallLocation"].lower() == folder.lower()
 
 
-def pe_content(data):
-    """A file's content without a PE file's time stamp and checksum: CPack strips the copy of
-    each package apart, and strip stamps a PE file with the time it wrote it."""
-    if data[:2] != b"MZ" or len(data) < 64:
-        return data
-    pe = struct.unpack_from("<I", data, 60)[0]
-    if data[pe:pe + 4] != b"PE\0\0":
-        return data
-    data = bytearray(data)
-    data[pe + 8:pe + 12] = bytes(4)  # TimeDateStamp
-    data[pe + 88:pe + 92] = bytes(4)  # CheckSum
-    return bytes(data)
-
-
 def compare_with_zip(archive, folder):
     """Every file of the zip (one top folder) is installed with the same content."""
-    bad = []
-    with zipfile.ZipFile(archive) as z:
-        files = [info for info in z.infolist() if not info.is_dir()]
-        for info in files:
-            relative = info.filename.split("/", 1)[-1]
-            path = os.path.join(folder, relative)
-            if not os.path.isfile(path):
-                bad.append(f"missing {relative}")
-                continue
-            with open(path, "rb") as file:
-                if pe_content(file.read()) != pe_content(z.read(info)):
-                    bad.append(f"differs {relative} ({os.path.getsize(path)} bytes installed, "
-                               f"{info.file_size} in the zip)")
+    files, bad = zip_differences(archive, folder)
     assert files, f"the zip {archive} holds no file"
     assert not bad, f"the installed files differ from the zip {archive}: {bad[:10]}"
 
 
-# The tests, in the order they run.
+def installed_question(machine, language, installed=None):
+    """The installer's question over the installed copy, as its entry names it (of version
+    `installed`, when given), on the `language` system."""
+    install = machine.installed
+    version = machine.prefix.values(install.key)["DisplayVersion"]
+    return machine.template.question(language, install.display_name, installed or version,
+                                     machine.prefix.windows_path(install.folder), version)
 
-def test_silent_install_writes_one_folder_one_entry_and_the_shortcuts(machine):
-    status, output = machine.prefix.wine(machine.installer, "/S", "/AllUsers")
-    machine.prefix.wait()
-    assert status == 0, f"the installer ended with status {status}: {output[-2000:]}"
-    machine.installs.append(check_installed(machine, "English"))
+
+def uninstall_in_place(machine, install, *args, system="English"):
+    """Runs the uninstaller in its folder (_?=), which then ends when the uninstall has ended,
+    with its exit status: (status, output)."""
+    prefix = machine.prefix
+    command = (f'"{prefix.windows_path(install.uninstaller)}" {" ".join(args)} '
+               f"_?={prefix.windows_path(install.folder)}")
+    return run_as_written(prefix, machine.work, command, "uninstall-in-place", system=system)
 
 
-@pytest.mark.parametrize("language", ["English", "Chinese"])
-def test_installer_names_the_installed_copy_and_no_changes_nothing(machine, language):
-    """Started again with the program installed, the installer names the installed version
-    and folder in a box and asks whether to replace it; No ends the installer with nothing
-    changed."""
-    name = machine.installed.display_name
-    lang, title_format, buttons, _ = QUESTION[language]
-    title = title_format.format(name)
-    version = machine.prefix.values(machine.installed.key)["DisplayVersion"]
-    text = machine.template.lang_string(
-        "AlreadyInstalled", lang, name,
-        {"$OLD_VERSION": version, "$OLD_DIR": machine.prefix.windows_path(machine.installed.folder),
-         "${VERSION}": version})
-    before = machine.prefix.snapshot()
-    log = os.path.join(machine.work, f"question-{language}.log")
-    installer = machine.prefix.start("the installer", [machine.installer], log, system=language)
-    try:
-        expected = ([text.replace("\n", "\\n")], buttons)
-
-        def says_the_question(info):
-            said = (info.controls("Static"), info.controls("Button"))
-            if said != expected:
-                raise Failure(f"it reads {said}")
-        # A box that is still being made may have no text yet: the check waits for it.
-        machine.desktop.wait_info(title, 30, f"the installer's question in {language}, "
-                                  f"{expected}", ready=says_the_question)
-        box = machine.desktop.wait_window(title, 10, "the question's X window")
-        machine.desktop.wait_focus(box, "the question")
-        machine.screen.key("n")
-        installer.wait(10, "No in its question")
-    finally:
-        installer.stop()
-    machine.prefix.wait()
+def check_unchanged(machine, before, entry, what):
     after = machine.prefix.snapshot()
-    assert after == before, (f"No in the question changed C:: gone "
-                             f"{sorted(before - after)[:10]}, new {sorted(after - before)[:10]}")
+    assert after == before, (f"{what} changed C:: gone {sorted(before - after)[:10]}, "
+                             f"new {sorted(after - before)[:10]}")
+    assert machine.prefix.values(machine.installed.key) == entry, (
+        f"{what} changed the uninstall entry")
 
 
-def test_upgrade_on_a_chinese_system_into_another_folder_leaves_nothing_of_the_old(machine):
-    """The old folder goes entirely, the program of 1.0.0's name in it too (named by the
-    application id, which no later uninstaller knows), the uninstall entry is the one it was
-    and names the new folder, the Start menu holds one set of shortcuts, in Chinese."""
-    old = machine.installed
-    old_stem = machine.options.app_id.lower()
-    shutil.copyfile(old.program, os.path.join(old.folder, f"{machine.options.app_id}.exe"))
-    # NSIS takes /D= unquoted and last on its command line, as cmd passes it on; wine would
-    # quote an argument with a space.
-    setup = os.path.join(machine.work, "setup.exe")
-    shutil.copyfile(machine.installer, setup)
-    target = f"C:\\Program Files\\{OTHER_FOLDER}"
-    status, output = machine.prefix.wine(
-        "cmd", "/c", f"{machine.prefix.windows_path(setup)} /S /D={target}", system="Chinese")
-    machine.prefix.wait()
-    assert status == 0, f"the installer into {target} ended with status {status}: {output}"
-    assert not os.path.exists(old.folder), (
-        f"the upgrade into {target} left in the old folder: {os.listdir(old.folder)[:10]}")
-    new = check_installed(machine, "Chinese")
-    machine.installs.append(new)
-    assert new.folder == os.path.join(machine.prefix.drive_c, "Program Files", OTHER_FOLDER)
-    assert new.key == old.key, f"the upgrade's uninstall entry is {new.key}, not {old.key}"
-    named = [entry for entry in machine.prefix.snapshot()
-             if os.path.splitext(os.path.basename(entry))[0].lower() == old_stem]
-    assert not named, f"the upgrade left files of 1.0.0's program name: {named}"
+# The application manifest's namespaces, and the id of Windows 10 and 11 in supportedOS.
+MANIFEST_NS = {"asm": "urn:schemas-microsoft-com:asm.v1",
+               "asm3": "urn:schemas-microsoft-com:asm.v3",
+               "compat": "urn:schemas-microsoft-com:compatibility.v1",
+               "ws2016": "http://schemas.microsoft.com/SMI/2016/WindowsSettings"}
+WINDOWS_10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
 
 
-# The installer's wizard up to the folder page: each page by the text that the window's title
-# gets on it, its own title (the welcome page's, the header of the others) and the button that
-# leaves it, from NSIS's language files. The Modern UI's pages but the welcome page have the
-# subcaption " " (its System.nsh: Caption " "), which NSIS adds to the window's title.
-WIZARD_PAGES = (("", "MUI_TEXT_WELCOME_INFO_TITLE", "^NextBtn"),
-                (" ", "MUI_TEXT_LICENSE_TITLE", "^AgreeBtn"),
-                (" ", "MUI_TEXT_DIRECTORY_TITLE", None))
-
-
-def wizard_pages(language, name, title):
-    """The wizard's pages up to the folder page: (the window's title, the page's title, the
-    key of the button that leaves it: its accelerator with Alt)."""
-    text = functools.partial(nsis_language_string, language, package_name=name)
-    pages = []
-    for subcaption, page, button in WIZARD_PAGES:
-        key = button and "alt+" + re.search(r"&(\w)", text(button)).group(1).lower()
-        pages.append((title + subcaption, text(page), key))
-    return pages
-
-
-def wait_page(machine, title, page, seconds=30):
-    """Waits for the installer's window titled `title` to show the page titled `page`; what
-    Windows says of the window then."""
-    def shows_it(info):
-        if page not in info.controls("Static"):
-            raise Failure(f"its texts are {info.controls('Static')}")
-    return machine.desktop.wait_info(title, seconds, f"the installer's page {page!r}",
-                                     ready=shows_it)
-
-
-def key_until(machine, key, window, what, then):
-    """Presses `key` in `window`, once it has the focus, until `then` (a function that raises
-    Failure while what the key does has not shown) passes. A key that comes while wine
-    activates the window can be lost: it is pressed again, up to 3 times."""
-    for _ in range(3):
-        machine.desktop.wait_focus(window, what)
-        machine.screen.key(key)
-        try:
-            return wait_for(10, f"{key} in {what}", then)
-        except Failure as error:
-            seen = error
-    raise Failure(f"{key} pressed 3 times: {seen}")
-
-
-@pytest.mark.parametrize("language", ["English", "Chinese"])
-def test_cancel_on_the_folder_page_after_yes_leaves_the_installed_copy_whole(machine,
-                                                                            language):
-    """Yes to the question goes on to the wizard, whose folder page proposes the installed
-    copy's folder; Cancel there, confirmed, ends the installer with the copy, its entry and
-    its shortcuts as they were: the copy is removed only as the install's first step. The
-    installed folder is not the installer's default (the upgrade moved it)."""
-    install = machine.installed
-    assert install.folder != machine.installs[0].folder, (
-        "the installed copy is in the installer's default folder: the folder page's text "
-        "would not show where it came from")
-    prefix, name = machine.prefix, install.display_name
-    lang, title_format, yes_no, _ = QUESTION[language]
-    title = title_format.format(name)
-    before, entry = prefix.snapshot(), prefix.values(install.key)
-    folder = prefix.windows_path(install.folder)
-    version = entry["DisplayVersion"]
-    question = machine.template.lang_string(
-        "AlreadyInstalled", lang, name,
-        {"$OLD_VERSION": version, "$OLD_DIR": folder, "${VERSION}": version})
-    pages = wizard_pages(language, name, title)
-    abort = nsis_language_string(language, "MUI_TEXT_ABORTWARNING", name)
-    log = os.path.join(machine.work, f"cancel-{language}.log")
-    installer = prefix.start("the installer", [machine.installer], log, system=language)
-    try:
-        box = wait_box(machine, title, question, yes_no, "the question")
-        machine.screen.key("y")
-        # The wizard keeps its X window from page to page, and its title changes; on the
-        # welcome page it is the question's.
-        wizard = wait_for(30, "the wizard after Yes", lambda: [
-            window for window in machine.desktop.windows(pages[0][0]) if window != box])[0]
-        info = wait_page(machine, *pages[0][:2])
-        for (_, page, key), (next_title, next_page, _) in zip(pages, pages[1:]):
-            info = key_until(machine, key, wizard, f"the page {page!r}",
-                             functools.partial(wait_page, machine, next_title, next_page, 1))
-        fields = info.controls("Edit")
-        assert [field.lower() for field in fields] == [folder.lower()], (
-            f"the folder page proposes {fields}, not the installed copy's folder {folder!r}")
-
-        # Cancel asks to confirm, in a box of the installer's own title: Yes ends it.
-        key_until(machine, "Escape", wizard, "the folder page",
-                  lambda: machine.desktop.windows(title))
-        wait_box(machine, title, abort, yes_no, "the question whether to quit")
-        machine.screen.key("y")
-        status = installer.wait(10, "Yes to quit")
-    finally:
-        installer.stop()
-    prefix.wait()
-    # NSIS's exit status for a Cancel.
-    assert status == 1, f"the installer ended with status {status} after Cancel"
-    check_unchanged(machine, before, entry, "Cancel on the folder page")
-
-
-@pytest.mark.parametrize("language", ["English", "Chinese"])
-def test_installer_older_than_the_installed_copy_says_so_and_no_changes_nothing(machine,
-                                                                               language):
-    """With a newer version installed (its entry says so for the test), the question names
-    both versions and says that this one is older; No ends the installer with nothing
-    changed."""
-    install = machine.installed
-    prefix, name = machine.prefix, install.display_name
-    lang, title_format, yes_no, _ = QUESTION[language]
-    title = title_format.format(name)
-    before, entry = prefix.snapshot(), prefix.values(install.key)
-    version = entry["DisplayVersion"]
-    major, rest = version.split(".", 1)
-    newer = f"{int(major) + 1}.{rest}"
-    question = machine.template.lang_string(
-        "AlreadyInstalledNewer", lang, name,
-        {"$OLD_VERSION": newer, "$OLD_DIR": prefix.windows_path(install.folder),
-         "${VERSION}": version})
-    log = os.path.join(machine.work, f"newer-{language}.log")
-    prefix.reg_add(install.key, "DisplayVersion", newer)
-    try:
-        installer = prefix.start("the installer", [machine.installer], log, system=language)
-        try:
-            wait_box(machine, title, question, yes_no, f"the question with {newer} installed")
-            machine.screen.key("n")
-            installer.wait(10, "No in its question")
-        finally:
-            installer.stop()
-        prefix.wait()
-        check_unchanged(machine, before, dict(entry, DisplayVersion=newer),
-                        "No in the question")
-    finally:
-        prefix.reg_add(install.key, "DisplayVersion", version)
-    assert prefix.values(install.key) == entry
+def file_info(machine, path):
+    status, output = machine.prefix.wine(machine.desktop.window_info_exe, "--file-info",
+                                         machine.prefix.windows_path(path))
+    assert status == 0, f"window_info.exe --file-info {path} ended with {status}: {output}"
+    return WindowInfo(output)
 
 
 def check_window(machine, run):
@@ -629,6 +340,149 @@ def check_no_cursor(machine, run, path):
 def enter_worked_example(machine, run):
     run.type_worked_example()
     run.wait_advice()
+
+
+# The tests, in the order they run.
+
+def test_silent_install_writes_one_folder_one_entry_and_the_shortcuts(machine):
+    status, output = machine.prefix.wine(machine.installer, "/S", "/AllUsers")
+    machine.prefix.wait()
+    assert status == 0, f"the installer ended with status {status}: {output[-2000:]}"
+    machine.installs.append(check_installed(machine, "English"))
+
+
+@pytest.mark.parametrize("language", ["English", "Chinese"])
+def test_installer_names_the_installed_copy_and_no_changes_nothing(machine, language):
+    """Started again with the program installed, the installer names the installed version
+    and folder in a box and asks whether to replace it; No ends the installer with nothing
+    changed."""
+    name = machine.installed.display_name
+    boxes = nsis.BOXES[language]
+    text = installed_question(machine, language)
+    before = machine.prefix.snapshot()
+    log = os.path.join(machine.work, f"question-{language}.log")
+    installer = machine.prefix.start("the installer", [machine.installer], log, system=language)
+    try:
+        wizard.wait_box(machine.desktop, boxes.title(name), text, boxes.yes_no,
+                        f"the installer's question in {language}")
+        machine.screen.key("n")
+        installer.wait(10, "No in its question")
+    finally:
+        installer.stop()
+    machine.prefix.wait()
+    after = machine.prefix.snapshot()
+    assert after == before, (f"No in the question changed C:: gone "
+                             f"{sorted(before - after)[:10]}, new {sorted(after - before)[:10]}")
+
+
+def test_upgrade_on_a_chinese_system_into_another_folder_leaves_nothing_of_the_old(machine):
+    """The old folder goes entirely, the program of 1.0.0's name in it too (named by the
+    application id, which no later uninstaller knows), the uninstall entry is the one it was
+    and names the new folder, the Start menu holds one set of shortcuts, in Chinese."""
+    old = machine.installed
+    old_stem = machine.options.app_id.lower()
+    shutil.copyfile(old.program, os.path.join(old.folder, f"{machine.options.app_id}.exe"))
+    # NSIS takes /D= unquoted and last on its command line, as cmd passes it on; wine would
+    # quote an argument with a space.
+    setup = os.path.join(machine.work, "setup.exe")
+    shutil.copyfile(machine.installer, setup)
+    target = f"C:\\Program Files\\{OTHER_FOLDER}"
+    status, output = machine.prefix.wine(
+        "cmd", "/c", f"{machine.prefix.windows_path(setup)} /S /D={target}", system="Chinese")
+    machine.prefix.wait()
+    assert status == 0, f"the installer into {target} ended with status {status}: {output}"
+    assert not os.path.exists(old.folder), (
+        f"the upgrade into {target} left in the old folder: {os.listdir(old.folder)[:10]}")
+    new = check_installed(machine, "Chinese")
+    machine.installs.append(new)
+    assert new.folder == os.path.join(machine.prefix.drive_c, "Program Files", OTHER_FOLDER)
+    assert new.key == old.key, f"the upgrade's uninstall entry is {new.key}, not {old.key}"
+    named = [entry for entry in machine.prefix.snapshot()
+             if os.path.splitext(os.path.basename(entry))[0].lower() == old_stem]
+    assert not named, f"the upgrade left files of 1.0.0's program name: {named}"
+
+
+@pytest.mark.parametrize("language", ["English", "Chinese"])
+def test_cancel_on_the_folder_page_after_yes_leaves_the_installed_copy_whole(machine,
+                                                                            language):
+    """Yes to the question goes on to the wizard, whose folder page proposes the installed
+    copy's folder; Cancel there, confirmed, ends the installer with the copy, its entry and
+    its shortcuts as they were: the copy is removed only as the install's first step. The
+    installed folder is not the installer's default (the upgrade moved it)."""
+    install = machine.installed
+    assert install.folder != machine.installs[0].folder, (
+        "the installed copy is in the installer's default folder: the folder page's text "
+        "would not show where it came from")
+    prefix, desktop, name = machine.prefix, machine.desktop, install.display_name
+    boxes = nsis.BOXES[language]
+    title = boxes.title(name)
+    before, entry = prefix.snapshot(), prefix.values(install.key)
+    folder = prefix.windows_path(install.folder)
+    question = installed_question(machine, language)
+    pages = wizard.pages(language, name, title)
+    abort = nsis.nsis_language_string(language, "MUI_TEXT_ABORTWARNING", name)
+    log = os.path.join(machine.work, f"cancel-{language}.log")
+    installer = prefix.start("the installer", [machine.installer], log, system=language)
+    try:
+        box = wizard.wait_box(desktop, title, question, boxes.yes_no, "the question")
+        machine.screen.key("y")
+        # The wizard keeps its X window from page to page, and its title changes; on the
+        # welcome page it is the question's.
+        window = wait_for(30, "the wizard after Yes", lambda: [
+            found for found in desktop.windows(pages[0][0]) if found != box])[0]
+        info = wizard.wait_page(desktop, *pages[0][:2])
+        for (_, page, key), (next_title, next_page, _) in zip(pages, pages[1:]):
+            info = wizard.key_until(
+                desktop, key, window, f"the page {page!r}",
+                functools.partial(wizard.wait_page, desktop, next_title, next_page, 1))
+        fields = info.controls("Edit")
+        assert [field.lower() for field in fields] == [folder.lower()], (
+            f"the folder page proposes {fields}, not the installed copy's folder {folder!r}")
+
+        # Cancel asks to confirm, in a box of the installer's own title: Yes ends it.
+        wizard.key_until(desktop, "Escape", window, "the folder page",
+                         lambda: desktop.windows(title))
+        wizard.wait_box(desktop, title, abort, boxes.yes_no, "the question whether to quit")
+        machine.screen.key("y")
+        status = installer.wait(10, "Yes to quit")
+    finally:
+        installer.stop()
+    prefix.wait()
+    # NSIS's exit status for a Cancel.
+    assert status == 1, f"the installer ended with status {status} after Cancel"
+    check_unchanged(machine, before, entry, "Cancel on the folder page")
+
+
+@pytest.mark.parametrize("language", ["English", "Chinese"])
+def test_installer_older_than_the_installed_copy_says_so_and_no_changes_nothing(machine,
+                                                                               language):
+    """With a newer version installed (its entry says so for the test), the question names
+    both versions and says that this one is older; No ends the installer with nothing
+    changed."""
+    install = machine.installed
+    prefix, boxes = machine.prefix, nsis.BOXES[language]
+    before, entry = prefix.snapshot(), prefix.values(install.key)
+    version = entry["DisplayVersion"]
+    major, rest = version.split(".", 1)
+    newer = f"{int(major) + 1}.{rest}"
+    question = installed_question(machine, language, installed=newer)
+    log = os.path.join(machine.work, f"newer-{language}.log")
+    prefix.reg_add(install.key, "DisplayVersion", newer)
+    try:
+        installer = prefix.start("the installer", [machine.installer], log, system=language)
+        try:
+            wizard.wait_box(machine.desktop, boxes.title(install.display_name), question,
+                            boxes.yes_no, f"the question with {newer} installed")
+            machine.screen.key("n")
+            installer.wait(10, "No in its question")
+        finally:
+            installer.stop()
+        prefix.wait()
+        check_unchanged(machine, before, dict(entry, DisplayVersion=newer),
+                        "No in the question")
+    finally:
+        prefix.reg_add(install.key, "DisplayVersion", version)
+    assert prefix.values(install.key) == entry
 
 
 def test_run_1_worked_example_advice_results_printout_and_close_box(machine, program,
@@ -696,42 +550,6 @@ def test_run_4_no_text_cursor_with_the_host_cjk_fonts(machine, program, options)
     assert program.wait_exit(10, "its close box was clicked") == 0
 
 
-def wait_box(machine, title, text, buttons, what):
-    """Waits for the box titled `title` that says `text` with `buttons`, and for its focus;
-    returns its X window."""
-    expected = ([text.replace("\n", "\\n")], buttons)
-
-    def says_it(info):
-        said = (info.controls("Static"), info.controls("Button"))
-        if said != expected:
-            raise Failure(f"it reads {said}")
-    # A box that is still being made may have no text yet: the check waits for it.
-    machine.desktop.wait_info(title, 30, f"{what}, {expected}", ready=says_it)
-    box = machine.desktop.wait_window(title, 10, f"the X window of {what}")
-    machine.desktop.wait_focus(box, what)
-    return box
-
-
-def uninstall_in_place(machine, install, *args, system="English"):
-    """Runs the uninstaller in its folder (_?=), which then ends when the uninstall has ended,
-    with its exit status: (status, output). NSIS takes _?= unquoted and last, and wine would
-    quote an argument with a space: a batch file passes the command line as written."""
-    folder = machine.prefix.windows_path(install.folder)
-    batch = os.path.join(machine.work, "uninstall-in-place.bat")
-    with open(batch, "w", encoding="ascii", newline="\r\n") as file:
-        file.write(f'@"{machine.prefix.windows_path(install.uninstaller)}" {" ".join(args)} '
-                   f"_?={folder}\n@exit /b %errorlevel%\n")
-    return machine.prefix.wine("cmd", "/c", machine.prefix.windows_path(batch), system=system)
-
-
-def check_unchanged(machine, before, entry, what):
-    after = machine.prefix.snapshot()
-    assert after == before, (f"{what} changed C:: gone {sorted(before - after)[:10]}, "
-                             f"new {sorted(after - before)[:10]}")
-    assert machine.prefix.values(machine.installed.key) == entry, (
-        f"{what} changed the uninstall entry")
-
-
 @pytest.mark.parametrize("language", ["English", "Chinese"])
 def test_running_program_is_neither_replaced_nor_removed(machine, program, language):
     """While the program runs, the silent installer and uninstaller end with a non-zero
@@ -741,8 +559,8 @@ def test_running_program_is_neither_replaced_nor_removed(machine, program, langu
     copy of itself and ends at once with status 0, as NSIS's uninstallers do."""
     install = machine.installed
     name = install.display_name
-    lang, title_format, question_buttons, running_buttons = QUESTION[language]
-    title = title_format.format(name)
+    boxes = nsis.BOXES[language]
+    title = boxes.title(name)
     program.start()
     before, entry = machine.prefix.snapshot(), machine.prefix.values(install.key)
 
@@ -753,45 +571,27 @@ def test_running_program_is_neither_replaced_nor_removed(machine, program, langu
     assert status == 3, f"the silent uninstaller ended with status {status}: {output[-2000:]}"
     check_unchanged(machine, before, entry, "the silent uninstaller")
 
-    text = machine.template.lang_string("ProgramRunning", lang, name)
-    folder = machine.prefix.windows_path(install.folder)
-    version = entry["DisplayVersion"]
-    question = machine.template.lang_string(
-        "AlreadyInstalled", lang, name,
-        {"$OLD_VERSION": version, "$OLD_DIR": folder, "${VERSION}": version})
+    text = machine.template.lang_string("ProgramRunning", language, name)
+    question = installed_question(machine, language)
     for answer in ("Escape", "Return"):
         log = os.path.join(machine.work, f"running-{language}-{answer}.log")
         installer = machine.prefix.start("the installer", [machine.installer], log,
                                          system=language)
         try:
-            wait_box(machine, title, text, running_buttons, f"the box that asks to close it")
+            wizard.wait_box(machine.desktop, title, text, boxes.retry_cancel,
+                            "the box that asks to close it")
             if answer == "Return":
                 program.close()
                 assert program.wait_exit(10, "its close box was clicked") == 0
             machine.screen.key(answer)
             if answer == "Return":
-                wait_box(machine, title, question, question_buttons,
-                         "the question that Retry goes on to")
+                wizard.wait_box(machine.desktop, title, question, boxes.yes_no,
+                                "the question that Retry goes on to")
                 machine.screen.key("n")
             installer.wait(10, f"{answer} in its box")
         finally:
             installer.stop()
         check_unchanged(machine, before, entry, f"{answer} in the box")
-
-
-# The application manifest's namespaces, and the id of Windows 10 and 11 in supportedOS.
-MANIFEST_NS = {"asm": "urn:schemas-microsoft-com:asm.v1",
-               "asm3": "urn:schemas-microsoft-com:asm.v3",
-               "compat": "urn:schemas-microsoft-com:compatibility.v1",
-               "ws2016": "http://schemas.microsoft.com/SMI/2016/WindowsSettings"}
-WINDOWS_10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
-
-
-def file_info(machine, path):
-    status, output = machine.prefix.wine(machine.desktop.window_info_exe, "--file-info",
-                                         machine.prefix.windows_path(path))
-    assert status == 0, f"window_info.exe --file-info {path} ended with {status}: {output}"
-    return WindowInfo(output)
 
 
 def test_installer_uninstaller_and_program_carry_the_version_and_the_manifest(machine):
@@ -822,7 +622,7 @@ def test_per_user_install_beside_the_per_machine_copy_and_its_uninstall(machine)
     status, output = prefix.wine(machine.installer, "/S", "/CurrentUser")
     prefix.wait()
     assert status == 0, f"the per-user install ended with status {status}: {output[-2000:]}"
-    key = "HKEY_CURRENT_USER" + copy.key[copy.key.index("\\"):]
+    key = per_user_key(copy.key)
     values = prefix.values(key)
     assert values, f"no per-user entry {key}"
     folder = prefix.unix_path(values["InstallLocation"])
@@ -840,8 +640,7 @@ def test_per_user_install_beside_the_per_machine_copy_and_its_uninstall(machine)
     assert [e for e in new if e.endswith(".lnk")], "the per-user install made no shortcut"
     assert prefix.values(copy.key) == entry, "the per-user install changed the HKLM entry"
 
-    uninstaller = re.fullmatch(r'"([^"]+)".*', values["UninstallString"]).group(1)
-    status, output = prefix.wine(prefix.unix_path(uninstaller), "/CurrentUser", "/S")
+    status, output = prefix.wine(uninstaller_of(prefix, values), "/CurrentUser", "/S")
     prefix.wait()
     assert status == 0, f"the per-user uninstall ended with status {status}: {output}"
     after = prefix.snapshot()
@@ -915,11 +714,9 @@ def test_release_signed_with_a_throwaway_certificate_verifies(machine, options):
     status, output = machine.prefix.wine(installer, "/S", "/CurrentUser")
     machine.prefix.wait()
     assert status == 0, f"the signed installer ended with status {status}: {output[-2000:]}"
-    key_name = machine.installed.key.rsplit("\\", 1)[1]
-    values = machine.prefix.values(f"HKCU{wine.UNINSTALL_KEY[4:]}\\{key_name}")
+    values = machine.prefix.values(per_user_key(machine.installed.key))
     folder = machine.prefix.unix_path(values["InstallLocation"])
-    uninstaller = machine.prefix.unix_path(
-        re.fullmatch(r'"([^"]+)".*', values["UninstallString"]).group(1))
+    uninstaller = uninstaller_of(machine.prefix, values)
     try:
         verify(uninstaller)
         verify(os.path.join(folder, os.path.basename(machine.installed.program)))

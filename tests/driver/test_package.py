@@ -6,7 +6,8 @@ fails.
 
 Skipped without root or apt-get, and when the package was installed by hand: a test does not
 replace or remove what the user installed. Runs of two build directories at once take turns
-(a lock in /tmp), since each would remove the other's package.
+(a lock in /run/lock, which every root process of the machine sees and a boot empties), since
+each would remove the other's package.
 """
 
 import configparser
@@ -16,13 +17,13 @@ import shlex
 
 import pytest
 
-from ringcore_driver import debian
-from ringcore_driver.folders import SOURCE_DIR, work_folder
+from ringcore_driver import debian, hardening, metainfo as metainfo_check
+from ringcore_driver.folders import work_folder
 from ringcore_driver.screen import Screen
+from ringcore_driver.xserver import NO_SESSION_BUS
 from ringcore_driver.proc import (Service, require_options, require_root, require_tools, run,
                                   wait_for)
 
-PACKAGING = os.path.join(SOURCE_DIR, "packaging")
 # What the binary does not link but loads: the platform plugin, the CJK faces for what a
 # user types beyond the program's own texts, and the printing support.
 RUNTIME_DEPENDENCIES = ("libqt6widgets6", "libqt6printsupport6", "qt6-qpa-plugins",
@@ -43,7 +44,7 @@ def names(options):
 def package_lock(names):
     require_root("installs and purges the system package")
     require_tools("apt-get", "dpkg-deb", "cpack")
-    lock = debian.FileLock(f"/tmp/{names.package}-package-test.lock", timeout=900)
+    lock = debian.FileLock(f"/run/lock/{names.package}-package-test.lock", timeout=900)
     yield
     lock.release()
 
@@ -94,19 +95,21 @@ def test_staged_tree_validates(names, work):
     run(["desktop-file-validate", os.path.join(share, "applications", f"{names.app_id}.desktop")],
         "desktop-file-validate")
     metainfo = os.path.join(share, "metainfo", f"{names.app_id}.metainfo.xml")
-    run([os.path.join(PACKAGING, "validate-metainfo"), "validate", metainfo], "the metainfo")
+    print(metainfo_check.validate(metainfo))
     # The metainfo against the desktop entry and the icons it names.
-    run([os.path.join(PACKAGING, "validate-metainfo"), "validate-tree", stage], "the staged tree")
+    print(metainfo_check.validate(stage, tree=True))
 
 
-def test_deb_names_its_package_and_runtime_dependencies(names, deb):
+def test_deb_names_its_package_and_runtime_dependencies(names, deb, tmp_path):
     require_tools("lintian")
     assert debian.field(deb, "Package") == names.package
     depends = [item.split()[0] for entry in debian.field(deb, "Depends").split(",")
                for item in entry.split("|")]
     missing = [name for name in RUNTIME_DEPENDENCIES if name not in depends]
     assert not missing, f"Depends lacks {missing}: {depends}"
-    run(["lintian", "--fail-on", "error", deb], "lintian", timeout=300)
+    # lintian leaves its index of the ELF files in the temporary folder.
+    run(["lintian", "--fail-on", "error", deb], "lintian", timeout=300,
+        env=dict(os.environ, TMPDIR=str(tmp_path)))
 
 
 def test_installs_its_files(names, installed):
@@ -129,8 +132,7 @@ def test_installs_its_files(names, installed):
 def test_installed_binary_is_hardened(names, installed):
     with open(os.path.join(names.build_dir, "program-path"), encoding="utf-8") as file:
         built = file.read().strip()
-    run(["bash", os.path.join(PACKAGING, "check-hardening.sh"), f"/usr/bin/{names.command}",
-         built], "the hardening check")
+    print(hardening.check(f"/usr/bin/{names.command}", built))
 
 
 def test_window_names_its_class_and_carries_its_icon(names, facts, installed, work, x_server):
@@ -147,6 +149,7 @@ def test_window_names_its_class_and_carries_its_icon(names, facts, installed, wo
     env = {key: value for key, value in os.environ.items() if key != "WAYLAND_DISPLAY"}
     # xcb by name, so that a missing platform plugin fails here.
     env.update(DISPLAY=x_server.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
+    env.setdefault("DBUS_SESSION_BUS_ADDRESS", NO_SESSION_BUS)
     program = Service(names.command, shlex.split(entry["Exec"]),
                       os.path.join(work, "program.log"), env=env)
     try:

@@ -1,7 +1,9 @@
 """The README's worked example and Tab order against the facts file: what a reader is told
-the window shows is what the program's tables and engine give. No program runs.
+the window shows is what the program's tables and engine give, and the version that the
+documents name is the build's. No program runs.
 """
 
+import glob
 import os
 import re
 
@@ -10,6 +12,10 @@ import pytest
 from ringcore_driver.folders import SOURCE_DIR
 
 README = os.path.join(SOURCE_DIR, "README.md")
+# An artefact's name with the version in it: the Debian package, the Windows installer and
+# zip, the source tarball and the record of the build environment.
+ARTEFACT_VERSION = re.compile(
+    r"[a-z][a-z-]*[-_](\d+\.\d+\.\d+)(?:-\d+_\w+\.deb|-win64\.(?:exe|zip)|\.tar\.gz|\.buildinfo)")
 
 
 @pytest.fixture(scope="module")
@@ -83,3 +89,30 @@ def test_worked_example_steps_are_the_facts(readme, facts):
         f"the advice box's text {facts.advice_text}": f"> {facts.advice_text}\n" in readme,
     }
     assert [what for what, found in told.items() if not found] == []
+
+
+def test_documents_name_the_builds_version(readme, facts):
+    """Every artefact that the README and docs/ name by its file carries the version of the
+    build, and the README's --version example prints the program's own line."""
+    version = facts.version_line.rsplit(" ", 1)[-1]
+    named = {}
+    for path in [README, *sorted(glob.glob(os.path.join(SOURCE_DIR, "docs", "*.md")))]:
+        with open(path, encoding="utf-8") as file:
+            for match in ARTEFACT_VERSION.finditer(file.read()):
+                named.setdefault(match.group(1), []).append(
+                    f"{os.path.relpath(path, SOURCE_DIR)}: {match.group(0)}")
+    assert version in named, f"README.md names no artefact of version {version}"
+    assert [name for found, names in named.items() if found != version for name in names] == []
+    example = re.search(r"--version\s+# (.+)", readme)
+    assert example and example.group(1).strip() == facts.version_line
+
+
+def test_machine_account_names_every_group_that_run_all_installs(readme):
+    with open(os.path.join(SOURCE_DIR, "tests", "run-all"), encoding="utf-8") as file:
+        installed = re.search(r"^\.ci/install-deps (.+)$", file.read(), re.M)
+    assert installed, "tests/run-all calls no .ci/install-deps"
+    section = readme.split("#### What `tests/run-all` does to the machine", 1)[-1]
+    told = re.search(r"whatever is missing of the groups (.+?) of `\.ci/install-deps`", section,
+                     re.S)
+    assert told, "the account of the machine names no groups"
+    assert sorted(re.findall(r"`([\w-]+)`", told.group(1))) == sorted(installed.group(1).split())

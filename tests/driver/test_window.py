@@ -38,12 +38,13 @@ def ready():
     session.require_accessibility()
 
 
-@pytest.fixture(params=["zh", "en"])
-def facts(request, options):
-    """The facts in one language; the program is started in it."""
+@pytest.fixture
+def facts(options, language):
+    """The facts in one language, each of the catalogues' in turn (conftest.py); the program
+    is started in it."""
     if not options.facts:
         pytest.fail("--facts names no facts file")
-    return Facts(options.facts, request.param)
+    return Facts(options.facts, language)
 
 
 @pytest.fixture

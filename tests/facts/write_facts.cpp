@@ -25,20 +25,20 @@
 #include "calc/engine.h"
 #include "calc/key_sequences.h"
 #include "calc/message_sink.h"
+#include "layout/object_names.h"
+#include "layout/window_geometry.h"
 #include "model/field_map.h"
 #include "texts/language.h"
 #include "texts/texts.h"
-#include "ui/object_names.h"
-#include "ui/window_geometry.h"
 #include "worked_example.h"
 
 namespace {
 
 using ringcore::EntryOf;
 using ringcore::FieldRef;
-using ringcore::ui::Container;
-using ringcore::ui::FocusControl;
-using ringcore::ui::ToPixels;
+using ringcore::layout::Container;
+using ringcore::layout::FocusControl;
+using ringcore::layout::ToPixels;
 
 QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -58,12 +58,13 @@ QPoint OriginOf(Container container) {
   if (container == Container::Window) {
     return QPoint(0, 0);
   }
-  return ToPixels(ringcore::ui::kFrames[static_cast<std::size_t>(container) - 1].rect).topLeft();
+  return ToPixels(ringcore::layout::kFrames[static_cast<std::size_t>(container) - 1].rect)
+      .topLeft();
 }
 
 QJsonArray Frames() {
   QJsonArray frames;
-  for (const auto& frame : ringcore::ui::kFrames) {
+  for (const auto& frame : ringcore::layout::kFrames) {
     frames.append(QJsonObject{
         {"object_name", Utf8(frame.objectName)},
         {"caption", ringcore::texts::FrameCaption(static_cast<std::size_t>(frames.size()))},
@@ -76,12 +77,12 @@ QJsonArray Frames() {
 // can select and copy its text.
 QJsonArray Fields() {
   QJsonArray fields;
-  for (const auto& placement : ringcore::ui::kFieldPlacements) {
+  for (const auto& placement : ringcore::layout::kFieldPlacements) {
     const ringcore::FieldEntry& entry = EntryOf(placement.field);
     const QPoint origin = OriginOf(placement.container);
     fields.append(
         QJsonObject{{"symbol", Utf8(entry.symbol)},
-                    {"object_name", ringcore::ui::ObjectNameOf(placement.field)},
+                    {"object_name", ringcore::layout::ObjectNameOf(placement.field)},
                     {"caption", ringcore::texts::Caption(placement.field)},
                     {"default", Utf16(entry.defaultText)},
                     {"enabled", entry.enabled},
@@ -106,10 +107,10 @@ QString RoleOf(ringcore::Button button) {
 
 QJsonArray Buttons() {
   QJsonArray buttons;
-  for (const auto& button : ringcore::ui::kButtons) {
+  for (const auto& button : ringcore::layout::kButtons) {
     buttons.append(QJsonObject{
         {"role", RoleOf(button.button)},
-        {"object_name", ringcore::ui::ObjectNameOf(button.button)},
+        {"object_name", ringcore::layout::ObjectNameOf(button.button)},
         {"caption", ringcore::texts::ButtonCaption(button.button)},
         {"rect", RectOf(ToPixels(button.rect).translated(OriginOf(Container::Frame1)))}});
   }
@@ -119,9 +120,9 @@ QJsonArray Buttons() {
 // The Tab order by object name.
 QJsonArray TabOrder() {
   QJsonArray order;
-  for (const ringcore::ui::TabStop stop : ringcore::ui::kTabOrder) {
+  for (const ringcore::layout::TabStop stop : ringcore::layout::kTabOrder) {
     order.append(
-        std::visit([](auto control) { return ringcore::ui::ObjectNameOf(control); }, stop));
+        std::visit([](auto control) { return ringcore::layout::ObjectNameOf(control); }, stop));
   }
   return order;
 }
@@ -174,7 +175,7 @@ bool WorkedExample(QJsonObject& example, ringcore::EngineMessage& advised) {
     return false;
   }
   QJsonObject results;
-  for (const auto& placement : ringcore::ui::kFieldPlacements) {
+  for (const auto& placement : ringcore::layout::kFieldPlacements) {
     const ringcore::FieldEntry& entry = EntryOf(placement.field);
     const bool typed = placement.field == support::kWorkedTarget.first ||
                        std::any_of(support::kWorkedCore.begin(), support::kWorkedCore.end(),
@@ -192,16 +193,16 @@ bool WorkedExample(QJsonObject& example, ringcore::EngineMessage& advised) {
 // by symbol, frames by object name, buttons by role.
 QJsonObject Texts(const ringcore::EngineMessage& advised) {
   QJsonObject captions;
-  for (const auto& placement : ringcore::ui::kFieldPlacements) {
+  for (const auto& placement : ringcore::layout::kFieldPlacements) {
     captions.insert(Utf8(EntryOf(placement.field).symbol),
                     ringcore::texts::Caption(placement.field));
   }
   QJsonObject frames;
-  for (std::size_t i = 0; i < ringcore::ui::kFrames.size(); ++i) {
-    frames.insert(Utf8(ringcore::ui::kFrames[i].objectName), ringcore::texts::FrameCaption(i));
+  for (std::size_t i = 0; i < ringcore::layout::kFrames.size(); ++i) {
+    frames.insert(Utf8(ringcore::layout::kFrames[i].objectName), ringcore::texts::FrameCaption(i));
   }
   QJsonObject buttons;
-  for (const auto& button : ringcore::ui::kButtons) {
+  for (const auto& button : ringcore::layout::kButtons) {
     buttons.insert(RoleOf(button.button), ringcore::texts::ButtonCaption(button.button));
   }
   return QJsonObject{
@@ -248,15 +249,16 @@ int main(int argc, char** argv) {
   const QJsonObject facts{
       {"title", ringcore::texts::WindowTitle()},
       {"banner", ringcore::texts::Banner()},
-      {"client_area", RectOf(ToPixels(ringcore::ui::kClientArea))},
+      {"client_area", RectOf(ToPixels(ringcore::layout::kClientArea))},
       {"frames", Frames()},
       {"fields", Fields()},
       {"buttons", Buttons()},
-      {"picture", QJsonObject{{"object_name", ringcore::ui::ObjectNameOf(FocusControl::Picture1)},
-                              {"rect", RectOf(ToPixels(ringcore::ui::kPicture1)
-                                                  .translated(OriginOf(Container::Frame1)))}}},
+      {"picture",
+       QJsonObject{{"object_name", ringcore::layout::ObjectNameOf(FocusControl::Picture1)},
+                   {"rect", RectOf(ToPixels(ringcore::layout::kPicture1)
+                                       .translated(OriginOf(Container::Frame1)))}}},
       {"tab_order", TabOrder()},
-      {"first_focus", Utf8(EntryOf(ringcore::ui::kFirstFocus).symbol)},
+      {"first_focus", Utf8(EntryOf(ringcore::layout::kFirstFocus).symbol)},
       {"worked_example", example},
       {"print_failure", PrintFailure()},
       {"languages", languages},

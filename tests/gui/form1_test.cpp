@@ -20,18 +20,18 @@
 #endif
 
 #include "gui_suite.h"
+#include "layout/object_names.h"
 #include "model/field_map.h"
 #include "started_window.h"
-#include "ui/object_names.h"
 
 using ringcore::Button;
 using ringcore::FieldRef;
+using ringcore::layout::ObjectNameOf;
 using ringcore::test_support::FocusName;
 using ringcore::test_support::ModalWatcher;
 using ringcore::test_support::Press;
 using ringcore::test_support::StartedWindow;
 using ringcore::test_support::Type;
-using ringcore::ui::ObjectNameOf;
 using enum ringcore::FieldRef;
 
 Q_DECLARE_METATYPE(ringcore::FieldRef)

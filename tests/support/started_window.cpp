@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "layout/object_names.h"
 #include "model/field_map.h"
-#include "ui/object_names.h"
 #include "worked_example.h"
 
 namespace ringcore::test_support {
@@ -36,11 +36,11 @@ void StartedWindow::TypeWorkedExample() {
 }
 
 QLineEdit* StartedWindow::Edit(FieldRef field) const {
-  return m_program.Window().findChild<QLineEdit*>(ui::ObjectNameOf(field));
+  return m_program.Window().findChild<QLineEdit*>(layout::ObjectNameOf(field));
 }
 
 QPushButton* StartedWindow::Button(ringcore::Button button) const {
-  return m_program.Window().findChild<QPushButton*>(ui::ObjectNameOf(button));
+  return m_program.Window().findChild<QPushButton*>(layout::ObjectNameOf(button));
 }
 
 QString StartedWindow::Text(FieldRef field) const {

@@ -6,9 +6,9 @@
 #include <QString>
 #include <QTimer>
 
+#include "layout/window_geometry.h"
 #include "model/field_ref.h"
 #include "ui/program.h"
-#include "ui/window_geometry.h"
 
 class QLineEdit;
 class QPushButton;

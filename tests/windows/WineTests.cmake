@@ -11,7 +11,7 @@ add_subdirectory(${RINGCORE_GTEST_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/google
                  EXCLUDE_FROM_ALL)
 
 set(wine_run ${CMAKE_COMMAND} -E env PYTHONPATH=${RINGCORE_DRIVER_DIR}
-    ${RINGCORE_TEST_PYTHON} -B -m ringcore_driver.wine_run --state ${CMAKE_BINARY_DIR}/wine)
+    ${RINGCORE_PYTHON3} -B -m ringcore_driver.wine_run --state ${CMAKE_BINARY_DIR}/wine)
 foreach(dir IN LISTS RINGCORE_WINDOWS_DLL_DIRS)
   list(APPEND wine_run --dll-dir ${dir})
 endforeach()

@@ -34,7 +34,7 @@ SUITE = "trixie"
 # accessibility buses with their Python client, the driver's pytest, the metainfo validator.
 TOOLS = ("xvfb", "x11-utils", "xdotool", "dbus", "at-spi2-core", "python3-pyatspi",
          "python3-pytest", "appstream")
-# The test's files inside the chroot: the package, the facts, the driver and validate-metainfo.
+# The test's files inside the chroot: the package, the facts and the driver.
 INSIDE = "/tmp/ringcore"
 PACKAGE_INSIDE = f"{INSIDE}/package.deb"
 ARTIFACTS_INSIDE = f"{INSIDE}/artifacts"
@@ -153,11 +153,10 @@ class CachedChroot:
         return log
 
 
-def files_for(folder, deb, facts_file, validate_metainfo):
+def files_for(folder, deb, facts_file):
     """Fills `folder` with what the tests use inside: the package, the facts, the driver."""
     shutil.copy(deb, os.path.join(folder, os.path.basename(PACKAGE_INSIDE)))
     shutil.copy(facts_file, os.path.join(folder, "facts.json"))
-    shutil.copy(validate_metainfo, os.path.join(folder, "validate-metainfo"))
     shutil.copytree(DRIVER_DIR, os.path.join(folder, "driver"),
                     ignore=shutil.ignore_patterns("__pycache__", "*.pyc"))
     return folder

@@ -97,10 +97,13 @@ class Prefix:
     def __init__(self, work, display, fonts_conf, locpath=None):
         self.work = work
         runtime, home = os.path.join(work, "runtime"), os.path.join(work, "home")
+        # The wineserver's socket folder (wine-XXXXXX, left behind when it ends) goes there.
+        tmp = os.path.join(work, "tmp")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
         os.makedirs(home, exist_ok=True)
-        self.env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8",
-                        DISPLAY=display, WINEPREFIX=os.path.join(work, "prefix"),
+        os.makedirs(tmp, exist_ok=True)
+        self.env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime, TMPDIR=tmp,
+                        LANG="C.UTF-8", DISPLAY=display, WINEPREFIX=os.path.join(work, "prefix"),
                         WINEARCH="win64", WINEDEBUG="-all",
                         # No Mono and Gecko installers, and no menu entries and icons for the
                         # host's desktop.

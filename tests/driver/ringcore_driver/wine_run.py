@@ -89,6 +89,9 @@ class Session:
         self.env = dict(os.environ)
         self.env["WINEPREFIX"] = os.path.join(state, "prefix")
         self.env["WINEARCH"] = "win64"
+        # The wineserver's socket folder (wine-XXXXXX, left behind when it ends) goes there.
+        self.env["TMPDIR"] = os.path.join(state, "tmp")
+        os.makedirs(self.env["TMPDIR"], exist_ok=True)
         # Wine reports nothing but a DLL that a program cannot load.
         self.env.setdefault("WINEDEBUG", "-all,err+module")
         # No .NET or browser engine to install into the prefix, and no menu entries on the
@@ -166,6 +169,9 @@ class Session:
         if session["own_wineserver"]:
             self.quiet(["wineserver", "-k"])
             self.quiet(["wineserver", "-w"])
+            # What the ended wineserver left of its socket folder.
+            shutil.rmtree(self.env["TMPDIR"], ignore_errors=True)
+            os.makedirs(self.env["TMPDIR"], exist_ok=True)
         pid = session["xvfb_pid"]
         if pid and alive(pid) and _command_of(pid) == "Xvfb":
             os.kill(pid, signal.SIGTERM)

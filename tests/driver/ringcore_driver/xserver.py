@@ -97,11 +97,18 @@ class WindowManager:
         self.service.stop()
 
 
+# The session bus of a program on an X server of the driver's that has none: libdbus would
+# start one for the display (dbus-launch) and record it in ~/.dbus/session-bus/, left there.
+NO_SESSION_BUS = "disabled:"
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(
         prog="on-x-server", description="Runs a command on an X server of its own.")
     parser.add_argument("--no-wm", action="store_true", help="no window manager")
     parser.add_argument("--size", default="1024x768")
+    parser.add_argument("--announce", metavar="NAME",
+                        help="say, as NAME, which display the command runs on and how to stop it")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args(argv)
     command = args.command[1:] if args.command[:1] == ["--"] else args.command
@@ -118,10 +125,18 @@ def main(argv=None):
             server = XServer(work, size=args.size)
             if not args.no_wm:
                 manager = WindowManager(work, server.display)
-            return subprocess.run(command, env=dict(os.environ, DISPLAY=server.display)).returncode
+            if args.announce:
+                print(f"{args.announce}: the window runs unseen on the X server {server.display}"
+                      f" (DISPLAY={server.display} reaches it, for xdotool or a screenshot);"
+                      " Ctrl+C here, or the window's Exit, stops it", file=sys.stderr, flush=True)
+            env = dict(os.environ, DISPLAY=server.display)
+            env.setdefault("DBUS_SESSION_BUS_ADDRESS", NO_SESSION_BUS)
+            return subprocess.run(command, env=env).returncode
         except Failure as error:
             print(f"on-x-server: {error}", file=sys.stderr)
             return 1
+        except KeyboardInterrupt:
+            return 130
         finally:
             for service in (manager, server):
                 if service is not None:

@@ -5,7 +5,7 @@
 
 #include "model/field_ref.h"
 
-namespace ringcore::ui {
+namespace ringcore::layout {
 
 enum class Alignment : std::uint8_t { Left, Center };
 
@@ -39,4 +39,4 @@ constexpr Presentation PresentationOf(FieldRef field) {
   }
 }
 
-}  // namespace ringcore::ui
+}  // namespace ringcore::layout

@@ -2,10 +2,10 @@
 
 #include <QString>
 
+#include "layout/window_geometry.h"
 #include "model/field_ref.h"
-#include "ui/window_geometry.h"
 
-namespace ringcore::ui {
+namespace ringcore::layout {
 
 // The object names of the window's controls, by which the tests, the benchmarks and
 // accessibility tools find them: a text field is named by its control array and element
@@ -16,4 +16,4 @@ QString ObjectNameOf(Button button);
 QString ObjectNameOf(FocusControl control);
 QString LabelObjectName(int label);
 
-}  // namespace ringcore::ui
+}  // namespace ringcore::layout

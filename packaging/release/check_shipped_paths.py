@@ -3,7 +3,7 @@ checkout, the home, the Windows Qt's cache, the temporary folder. Such a path wo
 another builder's bytes differ and tells the user about the builder. Reads every member of the
 Debian package's data and of the Windows zip, and the installer's own bytes.
 
-Usage: check-shipped-paths.py DIST FOLDER...
+Usage: check_shipped_paths.py DIST FOLDER...
 """
 
 import glob
@@ -46,9 +46,9 @@ def main(dist, *folders):
                 if encoded in content:
                     found.append(f"{name} names {needle}")
     if count == 0:
-        sys.exit(f"check-shipped-paths.py: no shipped file in {dist}")
+        sys.exit(f"check_shipped_paths.py: no shipped file in {dist}")
     if found:
-        sys.exit("check-shipped-paths.py: shipped files name folders of the build machine:\n  "
+        sys.exit("check_shipped_paths.py: shipped files name folders of the build machine:\n  "
                  + "\n  ".join(found))
 
 

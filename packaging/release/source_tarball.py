@@ -3,7 +3,7 @@ an unpacked tarball: the entries in sorted order (byte order of the paths, each 
 what it holds), under one top folder, with the time given, owner root, modes 0755 for folders
 and programs and 0644 for the rest, in pax format; gzip at level 9 with no name and no time.
 
-Usage: source-tarball.py TREE TOP_FOLDER EPOCH OUTPUT.tar.gz
+Usage: source_tarball.py TREE TOP_FOLDER EPOCH OUTPUT.tar.gz
 """
 
 import gzip
@@ -49,7 +49,7 @@ def main(tree, top, epoch, output):
             full = os.path.join(tree, relative)
             info = archive.gettarinfo(full, arcname=f"{top}/{relative}")
             if not (info.isdir() or info.isfile() or info.issym()):
-                sys.exit(f"source-tarball.py: {full} is neither a file, a folder nor a link")
+                sys.exit(f"source_tarball.py: {full} is neither a file, a folder nor a link")
             executable = info.isdir() or (os.lstat(full).st_mode & stat.S_IXUSR)
             info.mode = 0o755 if executable else 0o644
             add(info, full)

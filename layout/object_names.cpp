@@ -1,8 +1,8 @@
-#include "ui/object_names.h"
+#include "layout/object_names.h"
 
 #include "model/field_map.h"
 
-namespace ringcore::ui {
+namespace ringcore::layout {
 
 QString ObjectNameOf(FieldRef field) {
   const FieldEntry& entry = EntryOf(field);
@@ -32,4 +32,4 @@ QString LabelObjectName(int label) {
   return QStringLiteral("Label1_%1").arg(label);
 }
 
-}  // namespace ringcore::ui
+}  // namespace ringcore::layout

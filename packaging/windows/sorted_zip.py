@@ -6,7 +6,7 @@ local time, so two builds of one commit in other folders, file systems or time z
 The rewrite keeps every entry's name, data and Unix mode (0755 or 0644, as the staged tree
 has them) and gives each the time EPOCH, in UTC.
 
-Usage: sorted-zip.py ZIP EPOCH
+Usage: sorted_zip.py ZIP EPOCH
   ZIP    the zip to rewrite in place
   EPOCH  seconds since 1970 (SOURCE_DATE_EPOCH), at least 1980-01-01 (the zip's first date)
 """

@@ -10,7 +10,7 @@
 #include "model/field_map.h"
 #include "model/field_ref.h"
 
-namespace ringcore::ui {
+namespace ringcore::layout {
 
 // Positions and sizes in twips (1440 to the inch), from the top-left corner of the
 // container. At 96 dpi one device-independent pixel is 15 twips; Qt's high-DPI scaling
@@ -135,4 +135,4 @@ inline constexpr std::array<TabStop, 22> kTabOrder = {{
     FocusControl::Picture1, FieldRef::LMIN,
 }};
 
-}  // namespace ringcore::ui
+}  // namespace ringcore::layout

@@ -4,7 +4,7 @@
 # would vary with where the package is built. Counted here as dpkg-gencontrol does (KiB, each
 # regular file rounded up, every other entry 1, the top folder too) and packed again with
 # dpkg-deb, which sorts the entries and takes their times from SOURCE_DATE_EPOCH.
-include(${CMAKE_CURRENT_LIST_DIR}/package-epoch.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../release/package-epoch.cmake)
 find_program(dpkg_deb dpkg-deb REQUIRED)
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   if(NOT package MATCHES "\\.deb$")

@@ -1,0 +1,229 @@
+"""The page (web/) as a person meets it in a browser: served on 127.0.0.1 from the folder
+the web build writes, opened in Debian's headless Chromium through chromedriver
+(selenium). `PageProgram` is the `Program` adapter for it: fields are the inputs whose id
+is the window's object name, the advice box is the page's modal <dialog>.
+"""
+
+import functools
+import http.server
+import os
+import tempfile
+import threading
+
+from .facts import Rect
+from .program import Program
+from .proc import Failure, wait_for
+
+TOOLS = {"/usr/bin/chromium": "chromium", "/usr/bin/chromedriver": "chromium-driver"}
+
+# The X keysym names the suites press, as WebDriver's keys: Return is the main Enter key,
+# KP_Enter the keypad's.
+_KEYS = {"Return": "\ue006", "KP_Enter": "\ue007", "Tab": "\ue004", "Escape": "\ue00c",
+         "space": " ", "BackSpace": "\ue003", "Home": "\ue011", "End": "\ue010"}
+_SHIFT = "\ue008"
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
+                      ".js": "text/javascript", ".woff2": "font/woff2"}
+
+    def log_message(self, format, *args):  # noqa: A002 - the base class's name
+        pass
+
+
+class Site:
+    """The page's folder served on 127.0.0.1 at a free port, until stop()."""
+
+    def __init__(self, folder):
+        handler = functools.partial(_QuietHandler, directory=folder)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def chromium_arguments(profile, width=760, height=640, scale=1):
+    """Headless, on a closed network: nothing of Chromium's own reaches out. As root the
+    sandbox cannot start, and only then is it turned off."""
+    arguments = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", "--disable-default-apps", "--no-default-browser-check",
+                 f"--user-data-dir={profile}", f"--window-size={width},{height}",
+                 f"--force-device-scale-factor={scale}", "--lang=en-US"]
+    if os.geteuid() == 0:
+        arguments.append("--no-sandbox")
+    return arguments
+
+
+class PageProgram(Program):
+    """The page at `url` in its own Chromium, in the facts' language."""
+
+    def __init__(self, facts, work, url, chromium, chromedriver, scale=1, name="page"):
+        super().__init__(facts, os.path.join(work, f"{name}.log"))
+        self.url = url if facts.language == "zh" else f"{url}?lang={facts.language}"
+        self.chromium = chromium
+        self.chromedriver = chromedriver
+        self.scale = scale
+        self.profile = tempfile.mkdtemp(prefix="ringcore-chromium.", dir=work)
+        self.driver = None
+        self.console = []
+
+    def start(self):
+        from selenium import webdriver
+        from selenium.webdriver.chrome.service import Service
+
+        options = webdriver.ChromeOptions()
+        options.binary_location = self.chromium
+        for argument in chromium_arguments(self.profile, scale=self.scale):
+            options.add_argument(argument)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        service = Service(self.chromedriver, log_output=self.log) \
+            if "log_output" in Service.__init__.__code__.co_varnames \
+            else Service(self.chromedriver, log_path=self.log)
+        self.driver = webdriver.Chrome(service=service, options=options)
+        self.driver.get(self.url)
+        self.wait_ready()
+
+    def wait_ready(self, timeout=20):
+        def ready():
+            state = self.script("return document.documentElement.dataset.ready || ''")
+            if state == "failed":
+                raise Failure(f"the page failed: {self.script('return closed.textContent')}")
+            return state == "true"
+        wait_for(timeout, "the page to be ready", ready)
+
+    def script(self, code, *args):
+        return self.driver.execute_script(code, *args)
+
+    def keys(self, *keys):
+        from selenium.webdriver.common.action_chains import ActionChains
+
+        ActionChains(self.driver).send_keys(*keys).perform()
+
+    def type(self, text):
+        self.keys(text)
+
+    def press(self, key):
+        from selenium.webdriver.common.action_chains import ActionChains
+
+        shift, _, name = key.rpartition("+")
+        chain = ActionChains(self.driver)
+        if shift:
+            chain.key_down(_SHIFT)
+        chain.send_keys(_KEYS[name])
+        if shift:
+            chain.key_up(_SHIFT)
+        chain.perform()
+
+    def element(self, what):
+        from selenium.webdriver.common.by import By
+
+        return self.driver.find_element(By.ID, self.facts.control(what).object_name)
+
+    def read(self, symbol):
+        return self.script("return document.getElementById(arguments[0]).value",
+                           self.facts.field(symbol).object_name)
+
+    def click(self, what):
+        control = self.facts.control(what)
+        self.element(what).click()
+        if control.is_field:
+            self.wait_focus(control.symbol)
+
+    def focused_id(self):
+        return self.script("return document.activeElement && document.activeElement.id || ''")
+
+    def wait_focus(self, symbol, timeout=5):
+        name = self.facts.control(symbol).object_name
+        wait_for(timeout, f"the focus in {symbol}",
+                 lambda: self.focused_id() == name or None)
+
+    def focused(self):
+        name = self.focused_id()
+        return next((field.symbol for field in self.facts.fields if field.object_name == name),
+                    "")
+
+    def advice(self):
+        """(title, text, button) of the open advice box, or None."""
+        return self.script(
+            "const box = document.getElementById('advice');"
+            "return box.open ? [document.getElementById('advice-title').textContent,"
+            " document.getElementById('advice-text').textContent,"
+            " document.getElementById('advice-ok').textContent] : null")
+
+    def wait_advice(self, timeout=10):
+        expected = [self.facts.advice_title, self.facts.advice_text]
+
+        def open_box():
+            shown = self.advice()
+            if shown is None:
+                return None
+            if shown[:2] != expected:
+                raise Failure(f"the advice box shows {shown[:2]}, not {expected}")
+            return shown
+        return wait_for(timeout, "the advice box", open_box)
+
+    def dismiss_advice(self):
+        from selenium.webdriver.common.by import By
+
+        self.driver.find_element(By.ID, "advice-ok").click()
+        wait_for(5, "the advice box to close", lambda: self.advice() is None)
+
+    def screenshot(self, path):
+        from selenium.webdriver.common.by import By
+
+        window = self.driver.find_element(By.ID, "window")
+        window.screenshot(path)
+        offset = self.script(
+            "const w = document.getElementById('window').getBoundingClientRect();"
+            "const c = document.getElementById('client').getBoundingClientRect();"
+            "return [c.left - w.left, c.top - w.top, c.width, c.height]")
+        return Rect(*(round(value) for value in offset))
+
+    def close(self):
+        from selenium.webdriver.common.by import By
+
+        self.driver.find_element(By.ID, "close-box").click()
+
+    def wait_exit(self, seconds, what):
+        """A page ends by closing, or where the browser keeps the tab, by saying so in
+        place of the window: 0 then, as the program's exit status."""
+        def ended():
+            if not self.driver.window_handles:
+                return True
+            return self.script("return document.getElementById('window').hidden"
+                               " && !document.getElementById('closed').hidden")
+        wait_for(seconds, f"the page to end after {what}", ended)
+        return 0
+
+    def warnings(self):
+        """What the page wrote to the browser's console beyond plain logs."""
+        self.console += [entry for entry in self.driver.get_log("browser")
+                         if entry["level"] in ("SEVERE", "WARNING")]
+        return [f"{entry['level']}: {entry['message']}" for entry in self.console]
+
+    def print_pdf(self, path):
+        """The page as Chromium prints it (print-to-PDF), into `path`."""
+        import base64
+
+        from selenium.webdriver.common.print_page_options import PrintOptions
+
+        with open(path, "wb") as file:
+            file.write(base64.b64decode(self.driver.print_page(PrintOptions())))
+
+    def emulate(self, width, height, scale, mobile=False):
+        """The page as a screen of this size and pixel ratio shows it."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": scale, "mobile": mobile})
+
+    def stop(self):
+        if self.driver is not None:
+            try:
+                self.driver.quit()
+            finally:
+                self.driver = None

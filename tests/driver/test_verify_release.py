@@ -1,0 +1,266 @@
+"""packaging/release/verify: a published release against a rebuild, on small fake releases
+(a few bytes for each artefact, their SHA256SUMS and .buildinfo), and the rebuild itself with a
+fake packaging/release/build in the source tarball or the git checkout. No root, no real build:
+packaging/release/check-reproducible runs it on real releases."""
+
+import hashlib
+import os
+import shutil
+import subprocess
+import tarfile
+
+import pytest
+
+from ringcore_driver.folders import SOURCE_DIR
+from ringcore_driver.proc import require_tools
+
+VERIFY_RELEASE = os.path.join(SOURCE_DIR, "packaging", "release", "verify")
+COMMIT = "4f6c1e0d5a2b3c4d5e6f708192a3b4c5d6e7f809"
+BUILDINFO = "ringcore-1.0.buildinfo"
+ARTEFACTS = {"ringcore_1.0-1_amd64.deb": b"deb", "ringcore-1.0-win64.exe": b"exe",
+             "ringcore-1.0.tar.gz": b"tarball"}
+PACKAGES = {"gcc-12": "12.2.0-14", "libc6:amd64": "2.36-9+deb12u7", "nsis": "3.08-3"}
+
+
+def buildinfo(commit=COMMIT, distribution="Debian GNU/Linux 12 (bookworm)", packages=None):
+    packages = PACKAGES if packages is None else packages
+    entries = [f" {name} (= {version})," for name, version in sorted(packages.items())]
+    entries[-1] = entries[-1].rstrip(",")
+    return "\n".join(["Source: ringcore", "Version: 1.0", f"Commit: {commit}",
+                      "Source-Date-Epoch: 1767225600", "Build-Architecture: amd64",
+                      f"Build-Distribution: {distribution}", "Installed-Build-Depends:",
+                      *entries]) + "\n"
+
+
+def release(folder, files=None, info=None, sums=None, leave_out=()):
+    """A release folder: the files, the .buildinfo and their SHA256SUMS (or `sums` as given);
+    the files of `leave_out` listed but not there."""
+    files = dict(ARTEFACTS if files is None else files)
+    files[BUILDINFO] = (buildinfo() if info is None else info).encode()
+    os.makedirs(folder)
+    for name, data in files.items():
+        if name not in leave_out:
+            with open(os.path.join(folder, name), "wb") as file:
+                file.write(data)
+    if sums is None:
+        sums = "".join(f"{hashlib.sha256(data).hexdigest()}  {name}\n"
+                       for name, data in files.items())
+    with open(os.path.join(folder, "SHA256SUMS"), "w", encoding="utf-8") as file:
+        file.write(sums)
+    return folder
+
+
+def verify(*args, env=None, program=VERIFY_RELEASE):
+    return subprocess.run([program, *args], capture_output=True, text=True,
+                          env=None if env is None else {**os.environ, **env})
+
+
+def compare(published, rebuilt):
+    return verify("--rebuilt", rebuilt, published)
+
+
+def test_identical_artefacts_with_another_environment(tmp_path):
+    published = release(tmp_path / "published")
+    packages = {**PACKAGES, "gcc-12": "12.2.0-14+deb12u1", "mingw-w64": "10.0.0-3"}
+    del packages["nsis"]
+    info = buildinfo(distribution="Debian GNU/Linux 12.9", packages=packages)
+    info = info.replace("Installed-", "Windows-Qt: 6.4.2+dfsg-10 key 35eadfa7\nInstalled-")
+    rebuilt = release(tmp_path / "rebuilt", info=info)
+    result = compare(published, rebuilt)
+    assert result.returncode == 0, result.stdout + result.stderr
+    for name in ARTEFACTS:
+        assert f"identical  {name}\n" in result.stdout
+    assert ("  Build-Distribution: Debian GNU/Linux 12 (bookworm) -> Debian GNU/Linux 12.9\n"
+            in result.stdout)
+    assert "  Windows-Qt: (none) -> 6.4.2+dfsg-10 key 35eadfa7\n" in result.stdout
+    assert "packages: 1 changed, 1 added, 1 removed, of 3 published" in result.stdout
+    assert "changed  gcc-12 12.2.0-14 -> 12.2.0-14+deb12u1\n" in result.stdout
+    assert "added    mingw-w64 10.0.0-3\n" in result.stdout
+    assert "removed  nsis 3.08-3\n" in result.stdout
+    assert "libc6" not in result.stdout
+    assert "identical: all 3 artefacts" in result.stdout
+
+
+def test_published_sums_alone_suffice(tmp_path):
+    """A rebuilder who has only SHA256SUMS: the artefacts compare by it, and the .buildinfo
+    cannot say what differs."""
+    published = release(tmp_path / "published", leave_out=[*ARTEFACTS, BUILDINFO])
+    rebuilt = release(tmp_path / "rebuilt", info=buildinfo(distribution="Debian 13"))
+    result = compare(published, rebuilt)
+    assert result.returncode == 0, result.stdout + result.stderr
+    assert "differs, as it may; the published one is not in" in result.stdout
+
+
+@pytest.mark.parametrize("rebuilt_files, info, expected", [
+    ({**ARTEFACTS, "ringcore-1.0-win64.exe": b"other"}, None,
+     "DIFFERS    ringcore-1.0-win64.exe: published "),
+    ({name: data for name, data in ARTEFACTS.items() if not name.endswith(".deb")}, None,
+     "missing    ringcore_1.0-1_amd64.deb: published, but the rebuild has no such file"),
+    ({**ARTEFACTS, "ringcore-1.0-win64.zip": b"zip"}, None,
+     "extra      ringcore-1.0-win64.zip: rebuilt, but not published"),
+    (ARTEFACTS, buildinfo(commit="0" * 40),
+     "DIFFERS    ringcore-1.0.buildinfo: the rebuild is of another release (Commit)"),
+], ids=["artefact differs", "artefact missing", "extra artefact", "another commit"])
+def test_a_difference_fails(tmp_path, rebuilt_files, info, expected):
+    published = release(tmp_path / "published")
+    rebuilt = release(tmp_path / "rebuilt", files=rebuilt_files, info=info)
+    result = compare(published, rebuilt)
+    assert result.returncode == 1, result.stdout + result.stderr
+    assert expected in result.stdout
+    assert "FAIL: the rebuild differs from the release: 1 difference\n" in result.stdout
+
+
+def test_a_rebuild_of_a_working_tree_fails(tmp_path):
+    published = release(tmp_path / "published")
+    rebuilt = release(tmp_path / "rebuilt")
+    (rebuilt / "NOT-A-COMMIT.txt").write_text("NOT A COMMIT\n")
+    result = compare(published, rebuilt)
+    assert result.returncode == 1, result.stdout + result.stderr
+    assert "NOT A COMMIT" in result.stdout
+
+
+GOOD_LINE = f"{'a' * 64}  ringcore-1.0.tar.gz\n"
+
+
+@pytest.mark.parametrize("sums, message", [
+    ("", "lists no file"),
+    (f"{'a' * 63}  ringcore-1.0.tar.gz\n", "not a line of sha256sum"),
+    (f"{'a' * 64} ringcore-1.0.tar.gz\n", "not a line of sha256sum"),
+    (GOOD_LINE + "\n", "SHA256SUMS:2: not a line of sha256sum"),
+    (f"{'a' * 64}  ../ringcore-1.0.tar.gz\n", "not a file of the release"),
+    (f"\\{'a' * 64}  ringcore\\n.tar.gz\n", "not a line of sha256sum"),
+    (GOOD_LINE * 2, "ringcore-1.0.tar.gz is listed twice"),
+], ids=["empty", "short checksum", "one space", "blank line", "a folder", "escaped name",
+        "twice"])
+def test_a_malformed_sha256sums_is_an_error(tmp_path, sums, message):
+    published = release(tmp_path / "published", sums=sums, leave_out=[*ARTEFACTS, BUILDINFO])
+    rebuilt = release(tmp_path / "rebuilt")
+    result = compare(published, rebuilt)
+    assert result.returncode == 2, result.stdout + result.stderr
+    assert message in result.stderr
+
+
+@pytest.mark.parametrize("damage, message", [
+    ("published", "does not match its checksum in SHA256SUMS: a damaged or changed file"),
+    ("rebuilt", "missing, but SHA256SUMS lists it"),
+    ("buildinfo", "not a package and its version: ' nsis 3.08-3'"),
+    ("no sums", "cannot read"),
+])
+def test_a_damaged_release_is_an_error(tmp_path, damage, message):
+    published = release(tmp_path / "published")
+    rebuilt = release(tmp_path / "rebuilt", info=buildinfo(distribution="Debian 13"))
+    if damage == "published":
+        (published / "ringcore-1.0-win64.exe").write_bytes(b"damaged")
+    elif damage == "rebuilt":
+        (rebuilt / "ringcore-1.0-win64.exe").unlink()
+    elif damage == "buildinfo":
+        # Its package list broken: the rebuilt file's checksum still matches, its text not.
+        text = buildinfo(distribution="Debian 13").replace(" nsis (= 3.08-3)", " nsis 3.08-3")
+        shutil.rmtree(rebuilt)
+        release(rebuilt, info=text)
+    else:
+        (published / "SHA256SUMS").unlink()
+    result = compare(published, rebuilt)
+    assert result.returncode == 2, result.stdout + result.stderr
+    assert message in result.stderr
+
+
+# A release command that makes the release's files in dist/: the tarball given to the test (the
+# real one packs its tree), with an exit status and a .deb's bytes from the environment.
+FAKE_RELEASE = """#!/bin/sh
+set -e
+[ -z "$FAKE_RELEASE_FAILS" ] || { echo "cannot build" >&2; exit 3; }
+mkdir dist
+cp "$FAKE_TARBALL" "$FAKE_BUILDINFO" dist/
+printf '%s' "${FAKE_DEB:-deb}" >dist/ringcore_1.0-1_amd64.deb
+printf '%s' exe >dist/ringcore-1.0-win64.exe
+echo "built in $PWD"
+cd dist && sha256sum -- *.deb *.exe *.tar.gz *.buildinfo >SHA256SUMS
+"""
+
+
+# Where the release command stands: packaging/release/build, or packaging/release in the
+# sources of releases up to 1.1.0.
+NEW_LAYOUT = ("packaging", "release", "build")
+OLD_LAYOUT = ("packaging", "release")
+
+
+def fake_source(tree, layout=NEW_LAYOUT):
+    command = tree.joinpath(*layout)
+    os.makedirs(command.parent)
+    command.write_text(FAKE_RELEASE)
+    command.chmod(0o755)
+
+
+def published_with_tarball(tmp_path, layout=NEW_LAYOUT):
+    fake_source(tmp_path / "ringcore-1.0", layout)
+    tarball = tmp_path / "ringcore-1.0.tar.gz"
+    with tarfile.open(tarball, "w:gz") as archive:
+        archive.add(tmp_path / "ringcore-1.0", "ringcore-1.0")
+    published = release(tmp_path / "published",
+                        files={**ARTEFACTS, "ringcore-1.0.tar.gz": tarball.read_bytes()})
+    env = {"FAKE_TARBALL": str(published / "ringcore-1.0.tar.gz"),
+           "FAKE_BUILDINFO": str(tmp_path / BUILDINFO)}
+    (tmp_path / BUILDINFO).write_text(buildinfo(distribution="Debian 13"))
+    return published, env
+
+
+@pytest.mark.parametrize("layout, env, status, expected", [
+    (NEW_LAYOUT, {}, 0, "identical: all 3 artefacts"),
+    (OLD_LAYOUT, {}, 0, "identical: all 3 artefacts"),
+    (NEW_LAYOUT, {"FAKE_DEB": "other"}, 1, "DIFFERS    ringcore_1.0-1_amd64.deb"),
+    (NEW_LAYOUT, {"FAKE_RELEASE_FAILS": "1"}, 2, "failed (exit 3)"),
+], ids=["identical", "identical, 1.1.0's layout", "differs", "release fails"])
+def test_rebuilds_from_the_published_tarball(tmp_path, layout, env, status, expected):
+    published, fake_env = published_with_tarball(tmp_path, layout)
+    work = tmp_path / "work"
+    os.makedirs(work / "left over")
+    result = verify("--work", str(work), str(published), env={**fake_env, **env})
+    assert result.returncode == status, result.stdout + result.stderr
+    assert expected in result.stdout + result.stderr
+    assert not (work / "left over").exists()
+    log = (work / "release.log").read_text()
+    if status != 2:
+        assert f"built in {work / 'source' / 'ringcore-1.0'}\n" in log
+        assert f"rebuilt:   {work / 'source' / 'ringcore-1.0' / 'dist'}\n" in result.stdout
+
+
+def test_rebuild_needs_the_published_tarball(tmp_path):
+    published = release(tmp_path / "published", leave_out=["ringcore-1.0.tar.gz"])
+    result = verify("--work", str(tmp_path / "work"), str(published))
+    assert result.returncode == 2, result.stdout + result.stderr
+    assert "ringcore-1.0.tar.gz: missing; the rebuild needs the published source" in result.stderr
+
+
+def git(*args, cwd):
+    subprocess.run(["git", "-c", "user.name=Test", "-c", "user.email=test@example.org", *args],
+                   cwd=cwd, check=True, capture_output=True)
+
+
+@pytest.mark.parametrize("known", [True, False], ids=["known commit", "unknown commit"])
+def test_rebuilds_the_commit_from_git(tmp_path, known):
+    """A checkout with this packaging/release/verify and a fake release command in its
+    commit."""
+    require_tools("git")
+    checkout = tmp_path / "checkout"
+    fake_source(checkout)
+    shutil.copy(VERIFY_RELEASE, checkout / "packaging" / "release" / "verify")
+    git("init", "--quiet", cwd=checkout)
+    git("add", ".", cwd=checkout)
+    git("commit", "--quiet", "-m", "fake", cwd=checkout)
+    head = subprocess.run(["git", "rev-parse", "HEAD"], cwd=checkout, check=True,
+                          capture_output=True, text=True).stdout.strip()
+    commit = head if known else "0" * 40
+    (tmp_path / BUILDINFO).write_text(buildinfo(commit=commit, distribution="Debian 13"))
+    published = release(tmp_path / "published", info=buildinfo(commit=commit))
+    env = {"FAKE_TARBALL": str(published / "ringcore-1.0.tar.gz"),
+           "FAKE_BUILDINFO": str(tmp_path / BUILDINFO)}
+    result = verify("--from-git", str(published), env=env,
+                    program=str(checkout / "packaging" / "release" / "verify"))
+    if known:
+        assert result.returncode == 0, result.stdout + result.stderr
+        clone = checkout / "build-verify-release" / "clone"
+        assert f"rebuilt:   {clone / 'dist'}\n" in result.stdout
+    else:
+        assert result.returncode == 2, result.stdout + result.stderr
+        assert f"is not a git checkout that has commit {commit}" in result.stderr

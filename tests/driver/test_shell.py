@@ -113,7 +113,7 @@ def test_installed_packages_leave_no_new_service_enabled(tmp_path):
     (fake / "apt-get").write_text(FAKE_APT_GET)
     (fake / "apt-get").chmod(0o755)
     env = dict(os.environ, FAKE_ROOT=str(root), PATH=f"{fake}:{os.environ['PATH']}")
-    lib = os.path.join(ROOT, ".ci/lib.sh")
+    lib = os.path.join(SOURCE_DIR, ".ci/lib.sh")
 
     def install(*packages):
         script = (f'. "{lib}"; run_root() {{ "$@"; }}; _lib_systemd_run="{root}/run/systemd";'

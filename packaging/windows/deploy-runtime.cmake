@@ -5,7 +5,8 @@
 # RINGCORE_DEPLOY_EXECUTABLE  the program's .exe in the build tree
 # RINGCORE_DEPLOY_MODULES     the Qt plugins it loads by name at run time
 # RINGCORE_DEPLOY_DLL_DIRS    the folders to take DLLs from, searched in this order
-# RINGCORE_DEPLOY_NAMES_DIR   a scratch folder of the build
+# RINGCORE_DEPLOY_SCRATCH_DIR a folder of the build, in which each install makes a scratch
+#                             folder of its own and removes it
 # RINGCORE_DEPLOY_OBJDUMP, RINGCORE_DEPLOY_STRIP  the target's binutils
 # RINGCORE_DEPLOY_REQUIRED    the files, relative to the installed folder, without which the
 #                             program does not start; the deployment fails when one is missing
@@ -13,16 +14,22 @@
 # file(GET_RUNTIME_DEPENDENCIES) reads the import tables with objdump and looks each DLL up by
 # its name in lower case, as Windows ignores case. The host's file system does not, so the
 # lookup goes through a folder of links named in lower case to the DLLs of every folder, the
-# first folder's winning as in a search.
-file(REMOVE_RECURSE "${RINGCORE_DEPLOY_NAMES_DIR}")
-file(MAKE_DIRECTORY "${RINGCORE_DEPLOY_NAMES_DIR}")
+# first folder's winning as in a search. Each install makes that folder anew, under a name of
+# its own (mktemp creates it or fails, never reusing one), so that installs of one build that
+# run at once (ctest's suites, cpack beside them) never see each other's links.
+file(MAKE_DIRECTORY "${RINGCORE_DEPLOY_SCRATCH_DIR}")
+execute_process(
+  COMMAND mktemp -d "${RINGCORE_DEPLOY_SCRATCH_DIR}/dll-names.XXXXXXXX"
+  OUTPUT_VARIABLE names_dir
+  OUTPUT_STRIP_TRAILING_WHITESPACE
+  COMMAND_ERROR_IS_FATAL ANY)
 foreach(dir IN LISTS RINGCORE_DEPLOY_DLL_DIRS)
   file(GLOB dlls LIST_DIRECTORIES false "${dir}/*.dll")
   foreach(dll IN LISTS dlls)
     get_filename_component(name "${dll}" NAME)
     string(TOLOWER "${name}" name)
-    if(NOT EXISTS "${RINGCORE_DEPLOY_NAMES_DIR}/${name}")
-      file(CREATE_LINK "${dll}" "${RINGCORE_DEPLOY_NAMES_DIR}/${name}" SYMBOLIC)
+    if(NOT EXISTS "${names_dir}/${name}")
+      file(CREATE_LINK "${dll}" "${names_dir}/${name}" SYMBOLIC)
     endif()
   endforeach()
 endforeach()
@@ -43,7 +50,7 @@ set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND "${RINGCORE_DEPLOY_OBJDUMP}")
 file(GET_RUNTIME_DEPENDENCIES
   EXECUTABLES "${RINGCORE_DEPLOY_EXECUTABLE}"
   MODULES ${RINGCORE_DEPLOY_MODULES}
-  DIRECTORIES "${RINGCORE_DEPLOY_NAMES_DIR}"
+  DIRECTORIES "${names_dir}"
   # API sets: names that Windows maps onto its own DLLs, never files.
   PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-"
   RESOLVED_DEPENDENCIES_VAR resolved
@@ -53,6 +60,15 @@ if(caller_has_lc_all)
 else()
   unset(ENV{LC_ALL})
 endif()
+
+# The DLLs themselves, not the links, so that the scratch folder goes before any check below
+# can stop the install.
+set(resolved_dlls)
+foreach(link IN LISTS resolved)
+  file(REAL_PATH "${link}" dll)
+  list(APPEND resolved_dlls "${dll}")
+endforeach()
+file(REMOVE_RECURSE "${names_dir}")
 
 # Every PE imports at least KERNEL32.dll: no import at all means that objdump's output was not
 # understood.
@@ -84,8 +100,7 @@ if(missing)
 endif()
 
 set(destination "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
-foreach(link IN LISTS resolved)
-  file(REAL_PATH "${link}" dll)
+foreach(dll IN LISTS resolved_dlls)
   file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}" TYPE SHARED_LIBRARY FILES "${dll}")
   get_filename_component(name "${dll}" NAME)
   execute_process(COMMAND "${RINGCORE_DEPLOY_STRIP}" "${destination}/${name}"

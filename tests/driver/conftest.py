@@ -18,6 +18,7 @@ import pytest
 
 from ringcore_driver.cups import Cups, require_cups
 from ringcore_driver.facts import Facts
+from ringcore_driver.folders import work_folder
 from ringcore_driver.screen import Screen
 from ringcore_driver.session import AccessibilityBus, require_accessibility
 from ringcore_driver.xserver import ICEWM_PREFERENCES, WindowManager, XServer
@@ -117,19 +118,12 @@ def artifacts(options):
 
 @pytest.fixture
 def work(request, artifacts):
-    """A private folder, readable by the unprivileged users of the servers (CUPS filters,
-    apt's download user). Its logs are copied to the artifacts when the test failed."""
-    path = tempfile.mkdtemp(prefix=f"ringcore-{request.node.name}.")
-    os.chmod(path, 0o755)
-    yield path
-    try:
-        if failed(request):
-            logs = os.path.join(artifacts, f"{request.node.name}-logs")
-            shutil.rmtree(logs, ignore_errors=True)
-            shutil.copytree(path, logs, ignore=shutil.ignore_patterns("prefix", "root", "upper"),
-                            symlinks=True, ignore_dangling_symlinks=True, dirs_exist_ok=True)
-    finally:
-        shutil.rmtree(path, ignore_errors=True)
+    """A private folder of the test (folders.work_folder). Its logs are copied to the
+    artifacts when the test failed."""
+    with work_folder(f"ringcore-{request.node.name}.",
+                     os.path.join(artifacts, f"{request.node.name}-logs"),
+                     lambda: failed(request), ignore=("prefix", "root", "upper")) as path:
+        yield path
 
 
 def failed(request):

@@ -7,7 +7,8 @@ import textwrap
 
 import pytest
 
-SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from ringcore_driver.folders import SOURCE_DIR
+
 APT_SOURCES = os.path.join(SOURCE_DIR, "packaging", "debian", "apt-sources")
 
 # As Debian 12's installer writes it, with the snapshot comments of a cloud image.

@@ -12,15 +12,13 @@ Skipped without root, unshare or mmdebstrap.
 """
 
 import os
-import shutil
-import tempfile
 
 import pytest
 
 from ringcore_driver import chroot, debian
+from ringcore_driver.folders import SOURCE_DIR, work_folder
 from ringcore_driver.proc import require_options, require_root, require_tools, run
 
-SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 APT_SOURCES = os.path.join(SOURCE_DIR, "packaging", "debian", "apt-sources")
 INNER_SUITE = f"{chroot.INSIDE}/driver/in_debian13.py"
 
@@ -33,15 +31,12 @@ def files(options):
     require_root("a chroot in namespaces of its own")
     require_tools("mmdebstrap", "unshare", "cpack", "dpkg-deb")
     require_options(options, "build_dir", "app_id", "command", "package", "facts")
-    folder = tempfile.mkdtemp(prefix="ringcore-debian13.")
-    try:
+    with work_folder("ringcore-debian13.") as folder:
         deb = debian.cpack(options.build_dir, os.path.join(folder, "deb"))
         contents = os.path.join(folder, "files")
         os.mkdir(contents)
         chroot.files_for(contents, deb, options.facts)
         yield contents
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 @pytest.fixture(scope="module")

@@ -14,12 +14,11 @@ import configparser
 import os
 import re
 import shlex
-import shutil
-import tempfile
 
 import pytest
 
 from ringcore_driver import debian, hardening, metainfo as metainfo_check
+from ringcore_driver.folders import work_folder
 from ringcore_driver.screen import Screen
 from ringcore_driver.xserver import NO_SESSION_BUS
 from ringcore_driver.proc import (Service, require_options, require_root, require_tools, run,
@@ -63,10 +62,9 @@ def own_system(names, package_lock):
 
 @pytest.fixture(scope="module")
 def module_work():
-    path = tempfile.mkdtemp(prefix="ringcore-package.")
-    os.chmod(path, 0o755)  # apt's download user reads the .deb from here
-    yield path
-    shutil.rmtree(path, ignore_errors=True)
+    # apt's download user reads the .deb from here.
+    with work_folder("ringcore-package.") as path:
+        yield path
 
 
 @pytest.fixture(scope="module")

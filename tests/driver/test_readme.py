@@ -9,8 +9,9 @@ import re
 
 import pytest
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-README = os.path.join(ROOT, "README.md")
+from ringcore_driver.folders import SOURCE_DIR
+
+README = os.path.join(SOURCE_DIR, "README.md")
 # An artefact's name with the version in it: the Debian package, the Windows installer and
 # zip, the source tarball and the record of the build environment.
 ARTEFACT_VERSION = re.compile(
@@ -95,11 +96,11 @@ def test_documents_name_the_builds_version(readme, facts):
     build, and the README's --version example prints the program's own line."""
     version = facts.version_line.rsplit(" ", 1)[-1]
     named = {}
-    for path in [README, *sorted(glob.glob(os.path.join(ROOT, "docs", "*.md")))]:
+    for path in [README, *sorted(glob.glob(os.path.join(SOURCE_DIR, "docs", "*.md")))]:
         with open(path, encoding="utf-8") as file:
             for match in ARTEFACT_VERSION.finditer(file.read()):
                 named.setdefault(match.group(1), []).append(
-                    f"{os.path.relpath(path, ROOT)}: {match.group(0)}")
+                    f"{os.path.relpath(path, SOURCE_DIR)}: {match.group(0)}")
     assert version in named, f"README.md names no artefact of version {version}"
     assert [name for found, names in named.items() if found != version for name in names] == []
     example = re.search(r"--version\s+# (.+)", readme)
@@ -107,7 +108,7 @@ def test_documents_name_the_builds_version(readme, facts):
 
 
 def test_machine_account_names_every_group_that_run_all_installs(readme):
-    with open(os.path.join(ROOT, "tests", "run-all"), encoding="utf-8") as file:
+    with open(os.path.join(SOURCE_DIR, "tests", "run-all"), encoding="utf-8") as file:
         installed = re.search(r"^\.ci/install-deps (.+)$", file.read(), re.M)
     assert installed, "tests/run-all calls no .ci/install-deps"
     section = readme.split("#### What `tests/run-all` does to the machine", 1)[-1]

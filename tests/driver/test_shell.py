@@ -9,9 +9,9 @@ import subprocess
 
 import pytest
 
+from ringcore_driver.folders import SOURCE_DIR
 from ringcore_driver.proc import require_tools
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SKIPPED_DIRS = {".git", "corpus"}
 
 
@@ -19,7 +19,7 @@ def shell_scripts():
     """Every file of the source tree whose first line starts bash or sh, and every file
     that says to shellcheck that it is bash (the sourced libraries)."""
     found = []
-    for top, dirs, files in os.walk(ROOT):
+    for top, dirs, files in os.walk(SOURCE_DIR):
         dirs[:] = sorted(d for d in dirs if d not in SKIPPED_DIRS and not d.startswith("build"))
         for name in sorted(files):
             path = os.path.join(top, name)
@@ -30,7 +30,7 @@ def shell_scripts():
                 continue
             first = head.split(b"\n", 1)[0]
             if re.match(rb"#!\s*/(usr/)?bin/(env )?(ba)?sh\b", first) or b"shellcheck shell=bash" in head:
-                found.append(os.path.relpath(path, ROOT))
+                found.append(os.path.relpath(path, SOURCE_DIR))
     return found
 
 
@@ -39,14 +39,15 @@ SCRIPTS = shell_scripts()
 
 def test_shellcheck_finds_nothing():
     require_tools("shellcheck")
-    result = subprocess.run(["shellcheck", "-x", "--severity=style", *SCRIPTS], cwd=ROOT,
+    result = subprocess.run(["shellcheck", "-x", "--severity=style", *SCRIPTS], cwd=SOURCE_DIR,
                             capture_output=True, text=True)
     assert result.returncode == 0, result.stdout + result.stderr
 
 
-@pytest.mark.parametrize("script", [s for s in SCRIPTS if os.access(os.path.join(ROOT, s), os.X_OK)])
+@pytest.mark.parametrize("script",
+                         [s for s in SCRIPTS if os.access(os.path.join(SOURCE_DIR, s), os.X_OK)])
 def test_script_fails_on_any_error(script):
-    with open(os.path.join(ROOT, script), encoding="utf-8") as file:
+    with open(os.path.join(SOURCE_DIR, script), encoding="utf-8") as file:
         text = file.read()
     if len(text.splitlines()) <= 6 and re.search(r"^exec ", text, re.M):
         return  # a script that only hands over to another program
@@ -56,7 +57,7 @@ def test_script_fails_on_any_error(script):
 
 @pytest.mark.parametrize("script", SCRIPTS)
 def test_functions_are_snake_case(script):
-    with open(os.path.join(ROOT, script), encoding="utf-8") as file:
+    with open(os.path.join(SOURCE_DIR, script), encoding="utf-8") as file:
         names = re.findall(r"^\s*(?:function\s+)?([A-Za-z_][A-Za-z0-9_]*)\s*\(\)", file.read(), re.M)
     assert [n for n in names if not re.fullmatch(r"[a-z_][a-z0-9_]*", n)] == []
 
@@ -68,7 +69,7 @@ TRAPS = (r"trap [a-z_]+ EXIT", r"trap 'exit 130' INT", r"trap 'exit 143' TERM")
 
 @pytest.mark.parametrize("script", SCRIPTS)
 def test_traps_follow_the_one_convention(script):
-    with open(os.path.join(ROOT, script), encoding="utf-8") as file:
+    with open(os.path.join(SOURCE_DIR, script), encoding="utf-8") as file:
         traps = re.findall(r"^\s*(trap .*?)\s*$", file.read(), re.M)
     assert [t for t in traps if not any(re.fullmatch(p, t) for p in TRAPS)] == []
 
@@ -112,7 +113,7 @@ def test_installed_packages_leave_no_new_service_enabled(tmp_path):
     (fake / "apt-get").write_text(FAKE_APT_GET)
     (fake / "apt-get").chmod(0o755)
     env = dict(os.environ, FAKE_ROOT=str(root), PATH=f"{fake}:{os.environ['PATH']}")
-    lib = os.path.join(ROOT, ".ci/lib.sh")
+    lib = os.path.join(SOURCE_DIR, ".ci/lib.sh")
 
     def install(*packages):
         script = (f'. "{lib}"; run_root() {{ "$@"; }}; _lib_systemd_run="{root}/run/systemd";'

@@ -11,9 +11,9 @@ import tarfile
 
 import pytest
 
+from ringcore_driver.folders import SOURCE_DIR
 from ringcore_driver.proc import require_tools
 
-SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 VERIFY_RELEASE = os.path.join(SOURCE_DIR, "packaging", "release", "verify")
 COMMIT = "4f6c1e0d5a2b3c4d5e6f708192a3b4c5d6e7f809"
 BUILDINFO = "ringcore-1.0.buildinfo"

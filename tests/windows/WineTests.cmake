@@ -47,6 +47,13 @@ if(RINGCORE_BUILD_APP)
   target_link_options(window_info PRIVATE -municode)
   target_link_libraries(window_info PRIVATE ringcore_warnings version)
 
+  # The wine session of the runner above under many programs that start and end at once,
+  # with stand-ins for wine's tools: no wine needed.
+  ringcore_add_driver_suite(wine_session SUITE test_wine_run.py LABELS windows TIMEOUT 180)
+  # The installer test's typing of the worked example, against lost clicks: no wine needed.
+  ringcore_add_driver_suite(windows_adapter SUITE test_windows_adapter.py LABELS windows
+                            TIMEOUT 60)
+
   # The installed folder's PE files, read on the host: no wine needed.
   ringcore_add_driver_suite(pe_flags SUITE test_pe_flags.py LABELS windows TIMEOUT 120
     ARGS --build-dir ${CMAKE_BINARY_DIR} --objdump ${CMAKE_OBJDUMP}

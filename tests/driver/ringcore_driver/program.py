@@ -14,12 +14,14 @@ from .facts import Rect
 from .proc import Failure, Service, tail, wait_for
 
 class Program:
-    """The methods an adapter implements, and the steps built on them."""
+    """The methods an adapter implements, and the steps built on them. Keys go to the X
+    server of the adapter's `screen` (screen.Screen), whatever runs the program."""
 
-    def __init__(self, facts, log):
+    def __init__(self, facts, log, screen):
         self.facts = facts
         # Where the program's output goes.
         self.log = log
+        self.screen = screen
 
     def start(self):
         """Starts the program and waits for its window, ready for keys."""
@@ -27,11 +29,11 @@ class Program:
 
     def type(self, text):
         """Types `text` into whatever has the focus."""
-        raise NotImplementedError
+        self.screen.type(text)
 
     def press(self, key):
         """Presses one key, by its X keysym name (Return, Tab, shift+Tab)."""
-        raise NotImplementedError
+        self.screen.key(key)
 
     def read(self, symbol):
         """The text of a field, as a screen reader reads it."""
@@ -130,9 +132,8 @@ class DesktopProgram(Program):
     scheduler). Its output goes to work/NAME.log; HOME and XDG_RUNTIME_DIR are its own."""
 
     def __init__(self, command, facts, work, screen, bus, cups=None, name="program"):
-        super().__init__(facts, os.path.join(work, f"{name}.log"))
+        super().__init__(facts, os.path.join(work, f"{name}.log"), screen)
         self.command = list(command)
-        self.screen = screen
         self.name = name
         home = os.path.join(work, f"{name}-home")
         runtime = os.path.join(work, f"{name}-runtime")
@@ -165,12 +166,6 @@ class DesktopProgram(Program):
         self.window = wait_for(20, f"the window {title!r} on the screen", window, log=self.log)
         atspi.wait_window(self.pid, title, timeout=20)
         self.frame = self.screen.frame_of(self.window)
-
-    def type(self, text):
-        self.screen.type(text)
-
-    def press(self, key):
-        self.screen.key(key)
 
     def read(self, symbol):
         return atspi.read_field(self.pid, self.facts.caption_of(symbol))

@@ -40,6 +40,10 @@ def box_copy(title, text, buttons=(OK_BUTTON,)):
     return "\n".join([RULE, title, RULE, text, RULE, "".join(f"{b}   " for b in buttons), RULE])
 
 
+class NothingCopied(Failure):
+    """The clipboard stayed as it was after every copy."""
+
+
 class WindowInfo:
     def __init__(self, text):
         self.lines = [line for line in text.replace("\r", "").splitlines() if line]
@@ -163,7 +167,7 @@ class WindowsDesktop:
         """Calls `copy`, which copies, and returns what it put on the clipboard: the
         clipboard once it changed. (Taking the clipboard from the X side first, to see the
         change, races with the program's copy while wine takes over what X holds.) A copy
-        that does not arrive is tried again, twice."""
+        that does not arrive is tried again, twice; then NothingCopied."""
         before = self.clipboard()
         for _ in range(3):
             copy()
@@ -173,7 +177,7 @@ class WindowsDesktop:
                 if text and text != before:
                     return text
                 time.sleep(0.1)
-        raise Failure(f"three copies left the clipboard as it was: {before!r}")
+        raise NothingCopied(f"three copies left the clipboard as it was: {before!r}")
 
     def box_text(self):
         """What the message box that has the focus copies with Ctrl+C, without the line
@@ -188,9 +192,8 @@ class WindowsProgram(Program):
     and a wait for the focus is one for the window's input focus."""
 
     def __init__(self, desktop, facts, shortcut, log):
-        super().__init__(facts, log)
+        super().__init__(facts, log, desktop.screen)
         self.desktop = desktop
-        self.screen = desktop.screen
         self.shortcut = shortcut
         self.service = self.exit_waiter = None
 
@@ -235,13 +238,7 @@ class WindowsProgram(Program):
                           f"({outer.width} x {outer.height}) nor its client area "
                           f"({self.client.width} x {self.client.height})")
 
-    # Keys and clicks.
-
-    def type(self, text):
-        self.screen.type(text)
-
-    def press(self, key):
-        self.screen.key(key)
+    # Clicks.
 
     def click(self, what):
         """Clicks the centre of a control, by its object name, symbol or caption; a field,
@@ -282,21 +279,22 @@ class WindowsProgram(Program):
         comes up without the input focus. A click that wine takes for the window's
         activation alone (on a busy machine, just after the window came up) sends the keys
         to the field that had the focus before: every field is read back, and those that do
-        not hold their text are typed again. Enter in the last opens the advice box."""
-        wrong = list(self.facts.inputs)
+        not hold their text (an empty one too, as a lost click leaves it) are typed again.
+        Enter in the last opens the advice box."""
+        wrong = [(symbol, text, None) for symbol, text in self.facts.inputs]
         for _ in range(rounds):
-            for symbol, text in wrong:
+            for symbol, text, _got in wrong:
                 self.click_into(symbol)
                 self.press("ctrl+a")
                 self.type(text)
-            wrong = [(symbol, text) for symbol, text in self.facts.inputs
-                     if self.read(symbol) != text]
+            read = [(symbol, text, self.read(symbol)) for symbol, text in self.facts.inputs]
+            wrong = [(symbol, text, got) for symbol, text, got in read if got != text]
             if not wrong:
                 break
         else:
             raise Failure(f"typed {rounds} times, the fields still differ: "
-                          + ", ".join(f"{symbol} {self.read(symbol)!r}, not {text!r}"
-                                      for symbol, text in wrong))
+                          + ", ".join(f"{symbol} {got!r}, not {text!r}"
+                                      for symbol, text, got in wrong))
         self.click_into(self.facts.inputs[-1][0])
         self.press("Return")
 
@@ -317,12 +315,19 @@ class WindowsProgram(Program):
         self.desktop.wait_no_window(title, 5, f"{key} to close the box {title!r}")
 
     def read(self, symbol):
-        """A field's text, selected and copied to the clipboard."""
+        """A field's text, selected and copied to the clipboard. A field that holds no text
+        copies nothing (Ctrl+C of an empty selection leaves the clipboard as it was), and
+        nor does a copy whose click wine lost: both read as "", which is no field's text,
+        so that a caller that expects one types it again. (So does a field that holds what
+        the clipboard held already, which a read after another field's does not.)"""
         def copy():
             self.click_into(symbol)
             self.press("ctrl+a")
             self.press("ctrl+c")
-        return self.desktop.copied(copy)
+        try:
+            return self.desktop.copied(copy)
+        except NothingCopied:
+            return ""
 
     def screenshot(self, path):
         """A picture of the window in its frame, with the pointer away from it, so that no

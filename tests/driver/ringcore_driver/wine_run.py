@@ -18,6 +18,9 @@ stopped by the next one to start. The session also starts wine's own background 
 (services, the desktop window), with its log as their output, so that none of them holds on
 to a test's output after the test has ended.
 
+Two lock files in the state folder keep any number of programs that start and end at once
+apart (Session says how).
+
 Wine keeps every QT_* variable from Windows programs, so that a host's Qt settings cannot
 reach them; the caller's QT_* variables are handed over as WINEQT_*, which wine passes on as
 QT_*. The exit status is the program's (128 + N when signal N ended it).
@@ -59,9 +62,25 @@ def write_wild_cookie(path):
 
 class Session:
     """The shared wineserver and X server of the programs that run under one state folder.
-    Every child is started without the lock files' descriptors (Python opens them
-    non-inheritable, and subprocess closes every other descriptor), so that none outlives
-    this process still holding a lock."""
+
+    The protocol, with flock(2) on two files:
+    - session.lock, the gate: held exclusively by a program that starts or ends, while it
+      decides whether to begin or end the session, and while it does so;
+    - users.lock: held shared by every program while it runs, from before the gate is let go
+      on starting to after it is taken again on ending; exclusively only by the gate's holder,
+      and only when no program holds it shared.
+    A starting program, holding the gate, begins the session when it gets users.lock
+    exclusively (no program runs: a session left behind is stale, and ended first), and then
+    holds it shared; otherwise it joins the running ones. An ending program, holding the gate,
+    lets its share go and ends the session when it then gets users.lock exclusively. So the
+    session is begun and ended only while no program runs and no other program starts or
+    ends; the session file exists whenever a program holds users.lock, is written whole
+    (renamed into place) and is read under the gate only. Each lock is let go explicitly,
+    users.lock before the gate, before the process ends. Every child is started without the
+    lock files' descriptors (Python opens them non-inheritable, and subprocess closes every
+    other descriptor), so that none outlives this process still holding a lock. (With
+    users.lock alone, a program that finds no session would wait, to begin one, for every
+    program that runs in the session that another has begun meanwhile.)"""
 
     def __init__(self, state):
         self.state = state
@@ -81,11 +100,8 @@ class Session:
         if os.environ.get("WINEDLLOVERRIDES"):
             overrides += ";" + os.environ["WINEDLLOVERRIDES"]
         self.env["WINEDLLOVERRIDES"] = overrides
-        # Held exclusively while a session is begun or ended.
-        self.session_lock = open(os.path.join(state, "session.lock"), "w")
-        # Held shared by every running program: an exclusive lock on it succeeds only when no
-        # program runs.
-        self.users_lock = open(os.path.join(state, "users.lock"), "w")
+        self.gate = open(os.path.join(state, "session.lock"), "w")
+        self.users = open(os.path.join(state, "users.lock"), "w")
 
     def quiet(self, argv, env=None):
         """Runs a wine tool with its output in the session's log; returns its status."""
@@ -111,34 +127,45 @@ class Session:
         open(self.log, "w").close()
         display = os.environ.get("DISPLAY", "")
         xauthority = os.environ.get("XAUTHORITY", "")
-        xvfb_pid = None
+        session = {"display": display, "xauthority": xauthority, "xvfb_pid": None,
+                   "own_wineserver": False}
         if not display:
             xauthority = os.path.join(self.state, "xauthority")
             write_wild_cookie(xauthority)
             os.environ["XAUTHORITY"] = xauthority
             # Its own session, so that it outlives this program: the last one ends it.
             server = XServer(self.state, size=SCREEN, new_session=True, auth=xauthority)
-            display, xvfb_pid = server.display, server.pid
+            session.update(display=server.display, xauthority=xauthority, xvfb_pid=server.pid)
+            # Written at once, so that a start killed from here on leaves a server that the
+            # next start ends.
+            self.write(session)
         status = self.quiet(["wineserver"])
         # 2: one runs already (started by hand): it is not this session's to stop.
         if status not in (0, 2):
             raise Failure(f"wineserver failed ({status}), see {self.log}")
-        session = {"display": display, "xauthority": xauthority, "xvfb_pid": xvfb_pid,
-                   "own_wineserver": status == 0}
+        session["own_wineserver"] = status == 0
+        self.write(session)
         self.quiet(["wine", "cmd", "/c", "exit"], env=self.program_env(session))
-        with open(self.session_file, "w", encoding="utf-8") as file:
+
+    def write(self, session):
+        new = self.session_file + ".new"
+        with open(new, "w", encoding="utf-8") as file:
             json.dump(session, file)
+        os.replace(new, self.session_file)
 
     def load(self):
-        with open(self.session_file, encoding="utf-8") as file:
-            return json.load(file)
+        """The session file; None when there is none."""
+        try:
+            with open(self.session_file, encoding="utf-8") as file:
+                return json.load(file)
+        except FileNotFoundError:
+            return None
 
     def end(self):
-        # Two programs that end together both find no program running; the first ends the
-        # session, the second finds nothing left to end.
-        if not os.path.exists(self.session_file):
-            return
+        """Ends the session of the session file, if there is one."""
         session = self.load()
+        if session is None:
+            return
         if session["own_wineserver"]:
             self.quiet(["wineserver", "-k"])
             self.quiet(["wineserver", "-w"])
@@ -166,32 +193,56 @@ class Session:
         env["WINEPATH"] = path
         return env
 
+    def join(self):
+        """Takes part in the session, begun here when no program runs; returns it."""
+        fcntl.flock(self.gate, fcntl.LOCK_EX)
+        try:
+            try:
+                fcntl.flock(self.users, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            except BlockingIOError:
+                # Programs run, in a session begun: this one joins them. Only the gate's
+                # holder ever holds users.lock exclusively, so this does not wait.
+                fcntl.flock(self.users, fcntl.LOCK_SH)
+            else:
+                try:
+                    self.end()
+                    self.make_prefix()
+                    self.begin()
+                except BaseException:
+                    fcntl.flock(self.users, fcntl.LOCK_UN)
+                    raise
+                fcntl.flock(self.users, fcntl.LOCK_SH)
+            session = self.load()
+            if session is None:
+                fcntl.flock(self.users, fcntl.LOCK_UN)
+                raise Failure(f"programs run, but {self.session_file} is gone")
+            return session
+        finally:
+            fcntl.flock(self.gate, fcntl.LOCK_UN)
+
+    def leave(self):
+        """Ends the session when no other program runs in it."""
+        fcntl.flock(self.gate, fcntl.LOCK_EX)
+        try:
+            fcntl.flock(self.users, fcntl.LOCK_UN)
+            try:
+                fcntl.flock(self.users, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            except BlockingIOError:
+                return
+            try:
+                self.end()
+            finally:
+                fcntl.flock(self.users, fcntl.LOCK_UN)
+        finally:
+            fcntl.flock(self.gate, fcntl.LOCK_UN)
+
     def run(self, program, dll_dirs):
-        fcntl.flock(self.session_lock, fcntl.LOCK_EX)
-        self.make_prefix()
+        session = self.join()
         try:
-            fcntl.flock(self.users_lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
-        except BlockingIOError:
-            pass
-        else:
-            # No program runs: a session left behind is stale.
-            self.end()
-            self.begin()
-        fcntl.flock(self.users_lock, fcntl.LOCK_SH)
-        session = self.load()
-        fcntl.flock(self.session_lock, fcntl.LOCK_UN)
-
-        status = subprocess.run(["wine", *program],
-                                env=self.program_env(session, dll_dirs)).returncode
-
-        fcntl.flock(self.users_lock, fcntl.LOCK_UN)
-        fcntl.flock(self.session_lock, fcntl.LOCK_EX)
-        try:
-            fcntl.flock(self.users_lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
-        except BlockingIOError:
-            pass
-        else:
-            self.end()
+            status = subprocess.run(["wine", *program],
+                                    env=self.program_env(session, dll_dirs)).returncode
+        finally:
+            self.leave()
         return status if status >= 0 else 128 - status
 
 

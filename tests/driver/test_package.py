@@ -14,6 +14,7 @@ import configparser
 import os
 import re
 import shlex
+import subprocess
 
 import pytest
 
@@ -133,6 +134,24 @@ def test_installed_binary_is_hardened(names, installed):
     with open(os.path.join(names.build_dir, "program-path"), encoding="utf-8") as file:
         built = file.read().strip()
     print(hardening.check(f"/usr/bin/{names.command}", built))
+
+
+@pytest.mark.parametrize("arguments,status,named", [
+    ([], 1, None),
+    (["stray", "--version"], 2, "stray"),
+    (["--frobnicate"], 2, "--frobnicate"),
+])
+def test_installed_command_without_a_display(names, installed, arguments, status, named):
+    """As a Debian command: no display is one line and status 1, a usage error names the
+    argument as typed and points to --help, with status 2; nothing aborts."""
+    env = {key: value for key, value in os.environ.items()
+           if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")}
+    result = subprocess.run([f"/usr/bin/{names.command}", *arguments], capture_output=True,
+                            text=True, env=env, timeout=30)
+    assert result.returncode == status, result
+    lines = result.stderr.splitlines()
+    assert len(lines) == (1 if status == 1 else 2), result.stderr
+    assert named is None or named in lines[0], result.stderr
 
 
 def test_window_names_its_class_and_carries_its_icon(names, facts, installed, work, x_server):

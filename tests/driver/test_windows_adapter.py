@@ -6,6 +6,8 @@ read back its input, an empty one too, is typed again. No wine, no X server.
     /usr/bin/python3 -m pytest tests/driver/test_windows_adapter.py --facts FACTS
 """
 
+from types import SimpleNamespace
+
 import pytest
 
 from ringcore_driver import windows
@@ -42,10 +44,12 @@ class LostClicks:
 
     def click(self, x, y):
         self.clicks += 1
-        symbol = next(field.symbol for field in self.fields
-                      if field.rect.x <= x < field.rect.x + field.rect.width
-                      and field.rect.y <= y < field.rect.y + field.rect.height)
-        if not self.lost(self.clicks, symbol):
+        symbol = next((field.symbol for field in self.fields
+                       if field.rect.x <= x < field.rect.x + field.rect.width
+                       and field.rect.y <= y < field.rect.y + field.rect.height), None)
+        # A click beside every field (into the window, which keeps its focus) changes
+        # nothing.
+        if symbol is not None and not self.lost(self.clicks, symbol):
             self.focus, self.selected = symbol, False
 
     def key(self, key):
@@ -65,8 +69,14 @@ class LostClicks:
 
 
 class Desktop(WindowsDesktop):
-    def __init__(self, screen):
+    def __init__(self, screen, client):
         super().__init__(None, screen, None)
+        self.client = client
+
+    def wait_info(self, title, seconds, what, ready=None):
+        """What window_info.exe says of the window: where its client area is, which does
+        not move here."""
+        return SimpleNamespace(rect=lambda name: self.client)
 
     def clipboard(self):
         return self.screen.clipboard
@@ -75,12 +85,14 @@ class Desktop(WindowsDesktop):
         return "window"
 
 
-def typed(facts, tmp_path, monkeypatch, lost):
+def typed(facts, tmp_path, monkeypatch, lost, came_up_at=(0, 0)):
     monkeypatch.setattr(windows, "time", Clock())
     screen = LostClicks(facts, lost)
-    program = WindowsProgram(Desktop(screen), facts, None, str(tmp_path / "program.log"))
+    client = Rect(0, 0, facts.client_area.width, facts.client_area.height)
+    program = WindowsProgram(Desktop(screen, client), facts, None, str(tmp_path / "program.log"))
     program.window = "window"
-    program.client = Rect(0, 0, facts.client_area.width, facts.client_area.height)
+    # Where the window was when it came up, before the window manager placed it.
+    program.client = Rect(*came_up_at, client.width, client.height)
     program.type_worked_example()
     return screen
 
@@ -112,3 +124,11 @@ def test_a_field_that_every_click_misses_fails_with_what_it_holds(facts, tmp_pat
     symbol = facts.inputs[-1][0]
     with pytest.raises(Failure, match=rf"typed 3 times, .* {symbol} '', not "):
         typed(facts, tmp_path, monkeypatch, click_into(symbol))
+
+
+def test_a_window_placed_after_it_came_up_is_found_again(facts, tmp_path, monkeypatch):
+    """Every click of the first round lands beside the fields, where the window was when
+    it came up: the next round asks again where it is and types every input."""
+    screen = typed(facts, tmp_path, monkeypatch, lambda number, symbol: False,
+                   came_up_at=(-facts.client_area.width, -facts.client_area.height))
+    assert {symbol: screen.texts[symbol] for symbol, _ in facts.inputs} == dict(facts.inputs)

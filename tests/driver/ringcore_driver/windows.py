@@ -279,10 +279,16 @@ class WindowsProgram(Program):
         comes up without the input focus. A click that wine takes for the window's
         activation alone (on a busy machine, just after the window came up) sends the keys
         to the field that had the focus before: every field is read back, and those that do
-        not hold their text (an empty one too, as a lost click leaves it) are typed again.
+        not hold their text (an empty one too, as a lost click leaves it) are typed again,
+        after the window's place is read again.
         Enter in the last opens the advice box."""
         wrong = [(symbol, text, None) for symbol, text in self.facts.inputs]
-        for _ in range(rounds):
+        for round_number in range(rounds):
+            if round_number:
+                # Every click of a round lost at once is a window that moved after it came
+                # up (the window manager placing it late): its client area is asked again.
+                self.client = self.desktop.wait_info(
+                    self.facts.title, 10, "the window to be known to Windows").rect("client")
             for symbol, text, _got in wrong:
                 self.click_into(symbol)
                 self.press("ctrl+a")

@@ -64,7 +64,8 @@ class PageProgram(Program):
     """The page at `url` in its own Chromium, in the facts' language."""
 
     def __init__(self, facts, work, url, chromium, chromedriver, scale=1, name="page"):
-        super().__init__(facts, os.path.join(work, f"{name}.log"))
+        # No X server of its own: its keys go to the page through WebDriver (type, press).
+        super().__init__(facts, os.path.join(work, f"{name}.log"), screen=None)
         self.url = url if facts.language == "zh" else f"{url}?lang={facts.language}"
         self.chromium = chromium
         self.chromedriver = chromedriver

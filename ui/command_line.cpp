@@ -51,38 +51,31 @@ void Write(const QString& text, bool error) {
 }
 #endif
 
-// The value of the last --language, so that every text the command line writes (help,
-// errors) is already in the chosen language; empty when none is given.
-QString LanguageCode(const QStringList& arguments) {
-  QString code;
-  for (qsizetype i = 1; i < arguments.size(); ++i) {
-    const QString& argument = arguments[i];
-    if (argument == QLatin1String("--")) {
-      break;
-    }
-    if (argument == QLatin1String("--language") && i + 1 < arguments.size()) {
-      code = arguments[++i];
-    } else if (argument.startsWith(QLatin1String("--language="))) {
-      code = argument.mid(static_cast<qsizetype>(sizeof("--language=") - 1));
-    }
-  }
-  return code;
-}
-
 enum class Request { Window, Help, Version };
+enum class Problem { None, MissingValue, UnknownOption, UnexpectedArgument };
 
-// What the arguments ask for, or the first argument that is wrong, as typed, with what is
-// wrong with it. Nothing is acted upon before the whole line has been read, so that an
-// error anywhere is reported whatever --help or --version stands beside it.
+// What the whole line asks for, read once: the last --language's value (empty when none is
+// given), so that every text the command line writes is in the chosen language, and the
+// first argument that is wrong, as typed, with what is wrong with it. Nothing is acted upon
+// before the whole line has been read, so that an error anywhere is reported whatever
+// --help or --version stands beside it.
 struct Reading {
   Request request = Request::Window;
-  QString error;
+  QString code;
+  Problem problem = Problem::None;
+  QString argument;
 };
 
 Reading ReadArguments(const QStringList& arguments) {
   Reading reading;
   bool help = false;
   bool version = false;
+  const auto wrong = [&reading](Problem problem, const QString& argument) {
+    if (reading.problem == Problem::None) {
+      reading.problem = problem;
+      reading.argument = argument;
+    }
+  };
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     const QString& argument = arguments[i];
     if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
@@ -90,28 +83,42 @@ Reading ReadArguments(const QStringList& arguments) {
     } else if (argument == QLatin1String("--version")) {
       version = true;
     } else if (argument == QLatin1String("--language")) {
-      if (++i == arguments.size()) {
-        reading.error = texts::MissingValue(argument);
-        return reading;
+      if (i + 1 == arguments.size()) {
+        wrong(Problem::MissingValue, argument);
+      } else {
+        reading.code = arguments[++i];
       }
     } else if (argument.startsWith(QLatin1String("--language="))) {
-      continue;
+      reading.code = argument.mid(static_cast<qsizetype>(sizeof("--language=") - 1));
     } else if (argument == QLatin1String("--")) {
       // The program takes no operands: whatever follows is one too many.
       if (i + 1 < arguments.size()) {
-        reading.error = texts::UnexpectedArgument(arguments[i + 1]);
-        return reading;
+        wrong(Problem::UnexpectedArgument, arguments[i + 1]);
       }
+      break;
     } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
-      reading.error = texts::UnknownOption(argument);
-      return reading;
+      wrong(Problem::UnknownOption, argument);
     } else {
-      reading.error = texts::UnexpectedArgument(argument);
-      return reading;
+      wrong(Problem::UnexpectedArgument, argument);
     }
   }
   reading.request = help ? Request::Help : version ? Request::Version : Request::Window;
   return reading;
+}
+
+// The problem in the language in use; empty when there is none.
+QString ProblemText(const Reading& reading) {
+  switch (reading.problem) {
+    case Problem::MissingValue:
+      return texts::MissingValue(reading.argument);
+    case Problem::UnknownOption:
+      return texts::UnknownOption(reading.argument);
+    case Problem::UnexpectedArgument:
+      return texts::UnexpectedArgument(reading.argument);
+    case Problem::None:
+      break;
+  }
+  return QString();
 }
 
 QString HelpText(const QString& command) {
@@ -142,14 +149,14 @@ QString CommandName(const QStringList& arguments) {
 StartRequest ReadCommandLine(const QStringList& arguments) {
   StartRequest request;
   const QString command = CommandName(arguments);
-  const QString code = LanguageCode(arguments);
-  const std::optional<texts::Language> language =
-      code.isEmpty() ? texts::Language::Chinese : texts::LanguageOfCode(code);
-  texts::UseLanguage(language.value_or(texts::Language::Chinese));
   const Reading reading = ReadArguments(arguments);
-  if (!reading.error.isEmpty() || !language) {
-    WriteUsageError(command,
-                    reading.error.isEmpty() ? texts::UnknownLanguage(code) : reading.error);
+  const std::optional<texts::Language> language =
+      reading.code.isEmpty() ? texts::Language::Chinese : texts::LanguageOfCode(reading.code);
+  texts::UseLanguage(language.value_or(texts::Language::Chinese));
+  if (reading.problem != Problem::None || !language) {
+    WriteUsageError(command, reading.problem != Problem::None
+                                 ? ProblemText(reading)
+                                 : texts::UnknownLanguage(reading.code));
     request.exitStatus = kUsageError;
     return request;
   }

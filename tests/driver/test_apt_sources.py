@@ -85,13 +85,18 @@ def test_mirror_takes_the_files_in_order(tmp_path):
     assert found == "http://b/debian\n"
 
 
-def test_deb_src_keeps_each_deb_stanza_without_its_comments(tmp_path):
+def test_deb_src_keeps_each_debian_deb_stanza_without_its_comments(tmp_path):
     path = write(tmp_path, "debian.sources", DEBIAN_SOURCES + textwrap.dedent("""\
 
         Types: deb
         URIs: http://disabled.example/debian
         Suites: bookworm
         Enabled: no
+
+        Types: deb
+        URIs: https://third.example/repo
+        Suites: bookworm
+        Components: main
         """))
     expected = DEBIAN_SOURCES.replace("Types: deb\n", "Types: deb-src\n")
     expected = "\n".join(line for line in expected.split("\n") if not line.startswith("#"))

@@ -64,14 +64,50 @@ _lib_no_cups_server=/nonexistent/cups.sock
 _lib_systemd_run=/run/systemd
 _lib_preset_name=00-zanmiro-ringcore-install-deps.preset
 
+# Where systemd is not installed (a minimal root, a container), deb-systemd-helper makes a
+# new unit's links itself and asks no preset; its state folders name each unit it has seen
+# installed (UNIT.dsh-also). A unit that appears there during an install is disabled again
+# with deb-systemd-helper itself, which keeps that state: an upgrade then finds it disabled
+# and leaves it so, as does a later install of systemd. invoke-rc.d starts nothing there.
+_lib_dsh_states=(/var/lib/systemd/deb-systemd-helper-enabled
+                 /var/lib/systemd/deb-systemd-user-helper-enabled)
+_lib_has_systemctl() { [ -x /bin/systemctl ] || [ -x /usr/bin/systemctl ]; }
+_lib_dsh_units() {
+  local state file
+  for state in "${_lib_dsh_states[@]}"; do
+    for file in "$state"/*.dsh-also; do
+      [ -e "$file" ] && printf '%s\n' "$file"
+    done
+  done
+  return 0
+}
+_lib_disable_new_units() {
+  local -A seen=()
+  local file unit flags
+  for file in "$@"; do seen[$file]=1; done
+  while IFS= read -r file; do
+    [ -z "${seen[$file]:-}" ] || continue
+    unit=$(basename "$file" .dsh-also)
+    flags=()
+    [[ $file != "${_lib_dsh_states[1]}"/* ]] || flags=(--user)
+    # It acts only for a maintainer script, which it knows by this variable.
+    run_root env DPKG_MAINTSCRIPT_PACKAGE=zanmiro-ringcore-install-deps \
+      deb-systemd-helper "${flags[@]}" disable "$unit"
+
+    echo "install-deps: left the new unit $unit disabled (no systemd here)" >&2
+  done < <(_lib_dsh_units)
+}
+
 # Installs, without recommended packages, those of the named packages that are missing, with
 # their services left disabled and stopped. Waits up to 5 minutes for another apt or dpkg run
 # to let go of dpkg's lock (apt says so).
 install_packages() {
-  local missing status=0
+  local missing status=0 units=() systemctl=true
   mapfile -t missing < <(missing_packages "$@")
   [ ${#missing[@]} -gt 0 ] || return 0
   apt_update
+  # As it was before the install, which may bring systemd itself.
+  _lib_has_systemctl || { systemctl=false; mapfile -t units < <(_lib_dsh_units); }
   local dirs=("$_lib_systemd_run/system-preset" "$_lib_systemd_run/user-preset") files=() file
   for file in "${dirs[@]}"; do files+=("$file/$_lib_preset_name"); done
   local add="mkdir -p ${dirs[*]}" remove="rm -f ${files[*]}; rmdir ${dirs[*]} 2>/dev/null; true"
@@ -82,6 +118,7 @@ install_packages() {
     status=$?
   # Also when dpkg failed and apt ran no Post-Invoke.
   run_root sh -c "$remove"
+  "$systemctl" || _lib_disable_new_units "${units[@]}"
   return "$status"
 }
 

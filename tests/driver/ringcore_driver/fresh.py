@@ -114,6 +114,9 @@ class Root:
             raise Failure(f"mmdebstrap failed ({status}); see {log}")
 
     def mount(self):
+        # A machine's / is a mount point, which unshare --propagation (the tests' private
+        # CUPS) needs.
+        run(["mount", "--bind", self.path, self.path])
         for name in ("dev", "proc", "sys", "run", "tmp"):
             os.makedirs(self.inside("/" + name), exist_ok=True)
         run(["mount", "--rbind", "/dev", self.inside("/dev")])
@@ -390,6 +393,7 @@ def inside_namespaces(args):
     run(["git", "clone", "--quiet", "--no-hardlinks", SOURCE_DIR, root.inside(CLONE_INSIDE)])
     run(["git", "-C", root.inside(CLONE_INSIDE), "checkout", "--quiet", "--detach", commit])
     before = measure(root)
+    links_before = service_links(root)
     disk_before = sum(disk_usage(root.inside(path)) for path in ("/usr", "/var", "/etc", "/opt"))
     started_at = time.time()
     say("as root: tests/run-all (its first run on this machine)")
@@ -402,6 +406,10 @@ def inside_namespaces(args):
     say(f"tests/run-all passed in {minutes:.1f} min")
     after = measure(root)
     report(root, before, after, disk_before, started_at, work)
+    enabled = sorted(set(service_links(root)) - set(links_before))
+    if enabled:
+        raise Failure("tests/run-all enabled services on a machine without systemd: "
+                      + ", ".join(enabled))
     add_user(root)
     check_window(root, work)
     check_page(root, work)

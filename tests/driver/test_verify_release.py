@@ -214,11 +214,9 @@ def published_with_tarball(tmp_path, layout=NEW_LAYOUT):
 def test_rebuilds_from_the_published_tarball(tmp_path, layout, env, status, expected):
     published, fake_env = published_with_tarball(tmp_path, layout)
     work = tmp_path / "work"
-    os.makedirs(work / "left over")
     result = verify("--work", str(work), str(published), env={**fake_env, **env})
     assert result.returncode == status, result.stdout + result.stderr
     assert expected in result.stdout + result.stderr
-    assert not (work / "left over").exists()
     log = (work / "release.log").read_text()
     if status != 2:
         assert f"built in {work / 'source' / 'ringcore-1.0'}\n" in log
@@ -264,3 +262,107 @@ def test_rebuilds_the_commit_from_git(tmp_path, known):
     else:
         assert result.returncode == 2, result.stdout + result.stderr
         assert f"is not a git checkout that has commit {commit}" in result.stderr
+
+
+def checkout_with_verify(folder):
+    """A source tree with this packaging/release/verify, whose default work folder is then
+    folder/build-verify-release; returns the command."""
+    fake_source(folder)
+    command = folder / "packaging" / "release" / "verify"
+    shutil.copy(VERIFY_RELEASE, command)
+    return str(command)
+
+
+def test_the_default_work_folder_serves_again_and_again(tmp_path):
+    """Each run empties what the last one left, and a comparison with --rebuilt of a rebuild
+    in it leaves it alone."""
+    published, env = published_with_tarball(tmp_path)
+    command = checkout_with_verify(tmp_path / "checkout")
+    work = tmp_path / "checkout" / "build-verify-release"
+    for _ in range(2):
+        result = verify(str(published), env=env, program=command)
+        assert result.returncode == 0, result.stdout + result.stderr
+        assert f"built in {work / 'source' / 'ringcore-1.0'}\n" in result.stderr
+        (work / "left over").write_text("from the last run")
+    result = verify("--rebuilt", str(work / "source" / "ringcore-1.0" / "dist"), str(published),
+                    program=command)
+    assert result.returncode == 0, result.stdout + result.stderr
+    assert (work / "left over").exists()
+
+
+def snapshot(folder):
+    """Every file, folder and link under `folder`, with the files' bytes."""
+    seen = {}
+    for top, folders, files in os.walk(folder):
+        for name in folders + files:
+            path = os.path.join(top, name)
+            if os.path.islink(path):
+                seen[path] = ("link", os.readlink(path))
+            elif os.path.isdir(path):
+                seen[path] = ("folder",)
+            else:
+                with open(path, "rb") as file:
+                    seen[path] = ("file", file.read())
+    return seen
+
+
+# The --work folders refused, from the test's folder: the published release in published/, a
+# rebuild in rebuilt/, and the source tree in trees/checkout/ (with the verify that runs); and
+# how the rebuild would go, from the tarball unless the row says otherwise.
+REFUSED_WORK = [
+    ("published", "it is the published release's folder"),
+    ("published", "it is the published release's folder", "git"),
+    ("published", "it is the published release's folder", "rebuilt"),
+    ("published/work", "it lies inside the published release's folder"),
+    ("link", "it is the published release's folder"),
+    ("trees/../published", "it is the published release's folder"),
+    ("into-tree/../work", "it lies inside the source tree"),
+    (".", "it holds the published release's folder"),
+    ("trees/checkout", "it is the source tree"),
+    ("trees", "it holds the source tree"),
+    ("trees/checkout/packaging", "it lies inside the source tree"),
+    ("trees/checkout/build-verify-release/../packaging/new", "it lies inside the source tree"),
+    ("trees/checkout/build", "it holds files that verify did not put there"),
+    ("mine", "it holds files that verify did not put there"),
+    ("mine", "it holds files that verify did not put there", "git"),
+    ("a file", "it is not a folder"),
+]
+
+
+@pytest.mark.parametrize("work, message, rebuild",
+                         [(row + ("tarball",))[:3] for row in REFUSED_WORK],
+                         ids=[" ".join([row[0], *row[2:]]) for row in REFUSED_WORK])
+def test_a_work_folder_that_is_not_verifys_is_refused(tmp_path, work, message, rebuild):
+    """Refused before anything is read, built or deleted, whichever way the rebuild goes (a
+    --work given with --rebuilt is checked all the same). link is a symbolic link to
+    published/, and into-tree one to the source tree's packaging/, so that into-tree/../work
+    is a new folder in the tree, not in the test's folder."""
+    published, env = published_with_tarball(tmp_path)
+    rebuilt = release(tmp_path / "rebuilt")
+    command = checkout_with_verify(tmp_path / "trees" / "checkout")
+    (tmp_path / "link").symlink_to("published")
+    (tmp_path / "into-tree").symlink_to(tmp_path / "trees" / "checkout" / "packaging")
+    (tmp_path / "trees" / "checkout" / "build").mkdir()
+    (tmp_path / "trees" / "checkout" / "build" / "CMakeCache.txt").write_text("a build")
+    (tmp_path / "mine").mkdir()
+    (tmp_path / "mine" / "thesis.tex").write_text("years of work")
+    (tmp_path / "a file").write_text("a file")
+    before = snapshot(tmp_path)
+    source = {"tarball": [], "git": ["--from-git"], "rebuilt": ["--rebuilt", str(rebuilt)]}
+    result = verify(*source[rebuild], "--work", os.path.join(tmp_path, work), str(published),
+                    env=env, program=command)
+    assert result.returncode == 2, result.stdout + result.stderr
+    assert result.stdout == ""
+    (line,) = result.stderr.splitlines()
+    assert line.startswith(f"verify-release: --work {os.path.join(tmp_path, work)}: refused, "
+                           f"{message}"), line
+    assert snapshot(tmp_path) == before
+
+
+def test_a_work_folder_around_the_rebuild_is_refused(tmp_path):
+    published = release(tmp_path / "published")
+    rebuilt = release(tmp_path / "rebuilt")
+    for work, relation in ((rebuilt, "is"), (rebuilt / "work", "lies inside")):
+        result = verify("--rebuilt", str(rebuilt), "--work", str(work), str(published))
+        assert result.returncode == 2, result.stdout + result.stderr
+        assert f"refused, it {relation} the rebuild's folder (--rebuilt)" in result.stderr

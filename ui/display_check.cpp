@@ -2,6 +2,11 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
 #include <QByteArray>
 #include <QList>
 #include <QtGlobal>
@@ -29,11 +34,23 @@ QList<QByteArray> Platforms() {
   return platforms;
 }
 
+// How long the display has to accept the connection and answer its handshake. xcb_connect
+// has no deadline of its own: a stopped server accepts and never answers, and a TCP display
+// behind a firewall leaves the connect waiting for minutes.
+constexpr std::chrono::seconds kAnswerDeadline{5};
+
 bool X11DisplayAnswers() {
-  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  const bool answers = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return answers;
+  // The connection is tried on a thread of its own, so that the wait can end: one that is
+  // still blocked at the deadline is left behind, and ends with the program.
+  auto answer = std::make_shared<std::promise<bool>>();
+  std::future<bool> answered = answer->get_future();
+  std::thread([answer] {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    answer->set_value(answers);
+  }).detach();
+  return answered.wait_for(kAnswerDeadline) == std::future_status::ready && answered.get();
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 """The program's command line (--program), without a display: --version and --help in each
 language of the catalogues, the usage errors, and a start with no display to open the window
-on. The expected texts are the facts file's."""
+on, or with one that never answers. The expected texts are the facts file's."""
 
+import contextlib
 import os
 import re
+import signal
+import socket
 import subprocess
 import unicodedata
 
 import pytest
 
 from ringcore_driver.facts import Facts
+from ringcore_driver.proc import require_tools
+from ringcore_driver.xserver import XServer
 
 
 @pytest.fixture
@@ -103,3 +108,42 @@ def test_no_display_is_one_line_and_status_1(program, options, language, display
     (line,) = result.stderr.splitlines()
     assert line.startswith(os.path.basename(program) + ": "), line
     assert display is None or display in line, line
+
+
+@contextlib.contextmanager
+def stopped_x_server(work):
+    """Xvfb stopped by SIGSTOP: the kernel still accepts connections on its socket, and the
+    server never reads them."""
+    require_tools("Xvfb", "xprop")
+    server = XServer(work)
+    os.kill(server.pid, signal.SIGSTOP)
+    try:
+        yield server.display
+    finally:
+        os.kill(server.pid, signal.SIGCONT)
+        server.stop()
+
+
+@contextlib.contextmanager
+def silent_listener(work):
+    """A TCP display on the loopback (port 6000 + N for host:N) that accepts connections and
+    never writes a byte, as a display behind a proxy whose far side is gone."""
+    with socket.socket() as listener:
+        listener.bind(("127.0.0.1", 0))
+        listener.listen()
+        port = listener.getsockname()[1]
+        if port < 6000:
+            pytest.skip(f"the kernel gave port {port}, below the X displays' 6000")
+        yield f"127.0.0.1:{port - 6000}"
+
+
+@pytest.mark.parametrize("silent_display", [stopped_x_server, silent_listener],
+                         ids=["stopped Xvfb", "silent socket"])
+def test_a_display_that_never_answers_is_one_line_and_status_1(program, work, silent_display):
+    """The start gives up on its own; start()'s timeout is the bound that catches a hang."""
+    with silent_display(work) as display:
+        result = start(program, display=display)
+    assert result.returncode == 1, result
+    assert result.stdout == ""
+    (line,) = result.stderr.splitlines()
+    assert line.startswith(os.path.basename(program) + ": ") and display in line, line

@@ -76,6 +76,14 @@ Reading ReadArguments(const QStringList& arguments) {
       reading.argument = argument;
     }
   };
+  // An empty code is no language: it is a missing value, not a way back to the default.
+  const auto language = [&reading, &wrong](const QString& option, const QString& code) {
+    if (code.isEmpty()) {
+      wrong(Problem::MissingValue, option);
+    } else {
+      reading.code = code;
+    }
+  };
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     const QString& argument = arguments[i];
     if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
@@ -86,10 +94,10 @@ Reading ReadArguments(const QStringList& arguments) {
       if (i + 1 == arguments.size()) {
         wrong(Problem::MissingValue, argument);
       } else {
-        reading.code = arguments[++i];
+        language(argument, arguments[++i]);
       }
     } else if (argument.startsWith(QLatin1String("--language="))) {
-      reading.code = argument.mid(static_cast<qsizetype>(sizeof("--language=") - 1));
+      language(argument, argument.mid(static_cast<qsizetype>(sizeof("--language=") - 1)));
     } else if (argument == QLatin1String("--")) {
       // The program takes no operands: whatever follows is one too many.
       if (i + 1 < arguments.size()) {

@@ -78,6 +78,9 @@ def test_help_lines_up_its_options_by_display_width(program, options, language):
 BAD_COMMAND_LINES = [
     (["--language", "fr"], "fr"),
     (["--language"], "--language"),
+    (["--language="], "--language="),
+    (["--language", ""], "--language"),
+    (["--language", "en", "--language="], "--language="),
     (["--bogus"], "--bogus"),
     (["-x"], "-x"),
     (["file.txt"], "file.txt"),

@@ -1,6 +1,7 @@
 """The program's command line (--program), without a display: --version and --help in each
 language of the catalogues, the usage errors, and a start with no display to open the window
-on, or with one that never answers. The expected texts are the facts file's."""
+on, or with one that never answers; and the X server of its own that app/run --headless starts
+it on. The expected texts are the facts file's."""
 
 import contextlib
 import os
@@ -8,11 +9,13 @@ import re
 import signal
 import socket
 import subprocess
+import sys
 import unicodedata
 
 import pytest
 
 from ringcore_driver.facts import Facts
+from ringcore_driver.folders import SOURCE_DIR
 from ringcore_driver.proc import require_tools
 from ringcore_driver.xserver import XServer
 
@@ -150,3 +153,19 @@ def test_a_display_that_never_answers_is_one_line_and_status_1(program, work, si
     assert result.stdout == ""
     (line,) = result.stderr.splitlines()
     assert line.startswith(os.path.basename(program) + ": ") and display in line, line
+
+
+def test_an_x_server_of_its_own_lends_a_runtime_folder_it_removes():
+    """Without XDG_RUNTIME_DIR, Qt would make /tmp/runtime-$USER and leave it: the command
+    that app/run --headless starts gets a private one, 0700 as Qt wants it, gone at the end."""
+    require_tools("Xvfb", "xprop")
+    env = {key: value for key, value in os.environ.items() if key != "XDG_RUNTIME_DIR"}
+    env["PYTHONPATH"] = os.path.join(SOURCE_DIR, "tests", "driver")
+    result = subprocess.run(
+        [sys.executable, "-m", "ringcore_driver.xserver", "--no-wm", "--",
+         "sh", "-c", 'stat -c "%a %u %n" "$XDG_RUNTIME_DIR"'],
+        capture_output=True, text=True, env=env, timeout=60)
+    assert result.returncode == 0, result
+    mode, owner, folder = result.stdout.strip().split(" ", 2)
+    assert (mode, owner) == ("700", str(os.getuid())), result.stdout
+    assert not folder.startswith("/tmp/runtime-") and not os.path.exists(folder), folder

@@ -9,6 +9,7 @@ As a command it runs another command on such a server, and stops both when it en
 
 import argparse
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -102,6 +103,10 @@ class WindowManager:
 NO_SESSION_BUS = "disabled:"
 
 
+def _stop_as_interrupted(signum, frame):
+    raise KeyboardInterrupt(f"stopped by signal {signum}")
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(
         prog="on-x-server", description="Runs a command on an X server of its own.")
@@ -119,6 +124,10 @@ def main(argv=None):
         print(f"on-x-server: missing {', '.join(missing)} (.ci/install-deps test)",
               file=sys.stderr)
         return 1
+    # Stopped (kill, a closed terminal's SIGHUP) as by Ctrl+C: the command and the servers
+    # are stopped and the work folder removed, where the signals' default would leave them.
+    for stop in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(stop, _stop_as_interrupted)
     with tempfile.TemporaryDirectory(prefix="ringcore-x.") as work:
         server = manager = None
         try:
@@ -131,6 +140,11 @@ def main(argv=None):
                       " Ctrl+C here, or the window's Exit, stops it", file=sys.stderr, flush=True)
             env = dict(os.environ, DISPLAY=server.display)
             env.setdefault("DBUS_SESSION_BUS_ADDRESS", NO_SESSION_BUS)
+            if not env.get("XDG_RUNTIME_DIR"):
+                # Qt's runtime folder, which it would otherwise make as /tmp/runtime-$USER
+                # and leave there: one in the work folder, removed with it.
+                env["XDG_RUNTIME_DIR"] = os.path.join(work, "runtime")
+                os.mkdir(env["XDG_RUNTIME_DIR"], 0o700)
             return subprocess.run(command, env=env).returncode
         except Failure as error:
             print(f"on-x-server: {error}", file=sys.stderr)

@@ -110,7 +110,7 @@ def x_window_origin(pid, title, display=None):
 
     def xdotool(*argv):
         return subprocess.run(["xdotool", *argv], capture_output=True, text=True,
-                              env=env).stdout
+                              env=env, timeout=10).stdout
     for window in xdotool("search", "--all", "--onlyvisible", "--pid", str(pid), "--name",
                           ".").split():
         if (xdotool("getwindowname", window).rstrip("\n") == title

@@ -129,7 +129,7 @@ Grp lp
     def _answers(self):
         self.service.check_running()
         result = subprocess.run(["lpstat", "-r"], env=self.client_env(), capture_output=True,
-                                text=True)
+                                text=True, timeout=10)
         return "is running" in result.stdout
 
     def logs(self, lines=15):
@@ -182,7 +182,8 @@ Grp lp
         except Failure as error:
             raise Failure(f"{error}\nthe scheduler's errors:\n{self.errors()}") from None
         wait_for(20, f"a readable PDF in {pdf}",
-                 lambda: subprocess.run(["pdfinfo", pdf], capture_output=True).returncode == 0)
+                 lambda: subprocess.run(["pdfinfo", pdf], capture_output=True,
+                                        timeout=10).returncode == 0)
         return pdf
 
     def check_printout(self, pdf, pages=1):

@@ -142,17 +142,18 @@ class Screen:
         expression `name`."""
         result = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
                                  str(pid), "--name", name], env=self.env, capture_output=True,
-                                text=True)
+                                text=True, timeout=10)
         return result.stdout.split()
 
     def visible_windows(self):
         """The names of the windows on the screen, for a failure message."""
         result = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--name", "."],
-                                env=self.env, capture_output=True, text=True)
+                                env=self.env, capture_output=True, text=True, timeout=10)
         names = []
         for window in result.stdout.split():
             names.append(subprocess.run(["xdotool", "getwindowname", window], env=self.env,
-                                        capture_output=True, text=True).stdout.rstrip("\n"))
+                                        capture_output=True, text=True,
+                                        timeout=10).stdout.rstrip("\n"))
         return names
 
     # Pointer and keyboard.

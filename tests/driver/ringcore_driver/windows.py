@@ -125,7 +125,7 @@ class WindowsDesktop:
         for _ in range(5):
             result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
                                      exact_name(title)], env=self.screen.env,
-                                    capture_output=True, text=True)
+                                    capture_output=True, text=True, timeout=10)
             if not result.stderr.strip():
                 return result.stdout.split()
             time.sleep(0.1)
@@ -139,7 +139,7 @@ class WindowsDesktop:
 
     def focus(self):
         result = subprocess.run(["xdotool", "getwindowfocus", "-f"], env=self.screen.env,
-                                capture_output=True, text=True)
+                                capture_output=True, text=True, timeout=10)
         return result.stdout.strip()
 
     def wait_focus(self, window, what, seconds=10):
@@ -156,7 +156,7 @@ class WindowsDesktop:
         if not window:
             return ""
         return subprocess.run(["xdotool", "getwindowname", window], env=self.screen.env,
-                              capture_output=True, text=True).stdout.strip()
+                              capture_output=True, text=True, timeout=10).stdout.strip()
 
     def clipboard(self):
         result = subprocess.run(["xclip", "-o", "-selection", "clipboard"],

@@ -9,12 +9,19 @@ As a command it runs another command on such a server, and stops both when it en
 
 import argparse
 import os
+import select
 import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 from .proc import Failure, Service, missing_tools, run, wait_for
+
+# How long Xvfb has to say which display it took, and an X client to answer: a server that
+# hangs (stopped, stuck on its log) would otherwise leave the start waiting for ever.
+START_SECONDS = 20
+PROBE_SECONDS = 5
 
 # icewm's preferences: titles and task bar in a CJK face, a task bar without applets.
 ICEWM_PREFERENCES = """\
@@ -49,13 +56,16 @@ class XServer:
                                    new_session=new_session)
         finally:
             os.close(write_end)
-        with os.fdopen(read_end, "rb") as reader:
-            number = _read_display(reader, self.service)
+        try:
+            number = _read_display(read_end, self.service)
+        finally:
+            os.close(read_end)
         self.display = f":{number}"
         env = dict(os.environ, DISPLAY=self.display)
-        wait_for(20, f"Xvfb on {self.display}",
+        wait_for(START_SECONDS, f"Xvfb on {self.display}",
                  lambda: subprocess.run(["xprop", "-root", "_XKB_RULES_NAMES"], env=env,
-                                        capture_output=True).returncode == 0, log=self.log)
+                                        capture_output=True,
+                                        timeout=PROBE_SECONDS).returncode == 0, log=self.log)
 
     @property
     def pid(self):
@@ -65,13 +75,24 @@ class XServer:
         self.service.stop()
 
 
-def _read_display(reader, service):
-    """The display number that Xvfb writes once it listens; the log when it ends first."""
-    data = reader.read()  # the server closes its end after writing the number, or on exit
+def _read_display(fd, service):
+    """The display number that Xvfb writes on `fd` once it listens, a line; the log when it
+    ends first or says nothing in time."""
+    data = b""
+    deadline = time.monotonic() + START_SECONDS
+    while not data.endswith(b"\n"):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            break
+        chunk = os.read(fd, 64)
+        if not chunk:  # the server ended, or closed its end without a line
+            break
+        data += chunk
     number = data.decode("ascii", "replace").strip()
     if not number.isdigit():
         service.stop()
-        raise Failure(f"Xvfb did not report a display (status {service.process.poll()})\n"
+        raise Failure(f"Xvfb did not report a display within {START_SECONDS} s (status "
+                      f"{service.process.poll()})\n"
                       f"--- {service.log}:\n" + open(service.log, errors="replace").read()[-2000:])
     return number
 

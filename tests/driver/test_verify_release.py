@@ -359,6 +359,14 @@ def test_a_work_folder_that_is_not_verifys_is_refused(tmp_path, work, message, r
     assert snapshot(tmp_path) == before
 
 
+def test_an_empty_work_option_is_a_usage_error(tmp_path):
+    published, env = published_with_tarball(tmp_path)
+    command = checkout_with_verify(tmp_path / "checkout")
+    result = verify("--work", "", str(published), env=env, program=command)
+    assert result.returncode == 2, result.stdout + result.stderr
+    assert "--work names no folder" in result.stderr
+
+
 def test_a_work_folder_around_the_rebuild_is_refused(tmp_path):
     published = release(tmp_path / "published")
     rebuilt = release(tmp_path / "rebuilt")

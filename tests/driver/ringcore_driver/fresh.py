@@ -13,7 +13,7 @@ zanmiro-ringcore), whose prefixes are named by their content. Everything runs in
 mount and process namespaces that end with it, so no mount, daemon or X server outlives the
 run, and the root is removed at the end unless --keep is given.
 
-    python3 -m ringcore_driver.fresh [--keep] [--work FOLDER] [--suite bookworm]
+    python3 -m ringcore_driver.fresh [--keep] [--cold] [--work FOLDER]
 """
 
 import argparse
@@ -87,8 +87,10 @@ class Root:
     """The minimal root and the mounts a machine has: /dev, /proc, /sys, a /run of its own,
     and the shared download caches."""
 
-    def __init__(self, path):
+    def __init__(self, path, archives=ARCHIVES, qt=None):
         self.path = path
+        self.archives = archives
+        self.qt = qt or qt_cache()
 
     def inside(self, path):
         return self.path + path
@@ -102,9 +104,10 @@ class Root:
         # machine fetched once is not fetched again; download/empty and essential/unlink would
         # delete them, and the bind is gone before mmdebstrap cleans the root's cache.
         archives = '"$1"' + ARCHIVES
+        bound = self.archives
         argv = ["mmdebstrap", "--variant=minbase", "--include=" + ",".join(INCLUDE),
                 "--skip=download/empty", "--skip=essential/unlink",
-                f'--setup-hook=mkdir -p {archives} && mount --bind {ARCHIVES} {archives}',
+                f'--setup-hook=mkdir -p {archives} && mount --bind {bound} {archives}',
                 f"--customize-hook=umount {archives}",
                 SUITE, self.path, *sources]
         with open(log, "w", encoding="utf-8") as file:
@@ -122,13 +125,16 @@ class Root:
         run(["mount", "--rbind", "/dev", self.inside("/dev")])
         run(["mount", "-t", "proc", "proc", self.inside("/proc")])
         run(["mount", "--rbind", "/sys", self.inside("/sys")])
+        # /run as a booted machine has it: a tmpfs, with the lock folder that boot makes.
         run(["mount", "-t", "tmpfs", "-o", "mode=0755", "tmpfs", self.inside("/run")])
+        os.mkdir(self.inside("/run/lock"))
+        os.chmod(self.inside("/run/lock"), 0o1777)
         # /tmp stays a folder of the root's file system, so that what is left there is seen.
         os.chmod(self.inside("/tmp"), 0o1777)
-        run(["mount", "--bind", ARCHIVES, self.inside(ARCHIVES)])
-        os.makedirs(qt_cache(), exist_ok=True)
+        run(["mount", "--bind", self.archives, self.inside(ARCHIVES)])
+        os.makedirs(self.qt, exist_ok=True)
         os.makedirs(self.inside(QT_INSIDE), exist_ok=True)
-        run(["mount", "--bind", qt_cache(), self.inside(QT_INSIDE)])
+        run(["mount", "--bind", self.qt, self.inside(QT_INSIDE)])
         for name in ("/etc/resolv.conf", "/etc/hosts"):
             if os.path.exists(name):
                 shutil.copy(name, self.inside(name))
@@ -178,12 +184,12 @@ def disk_usage(path):
     return int(output(["du", "-sxb", path]).split()[0])
 
 
-def deb_bytes(packages):
+def deb_bytes(archives, packages):
     """The size of the .debs of the packages (name:arch -> version) in apt's archives."""
     total, missing = 0, 0
     for name_arch, version in packages.items():
         name, arch = name_arch.split(":")
-        file = f"{ARCHIVES}/{name}_{version.replace(':', '%3a')}_{arch}.deb"
+        file = f"{archives}/{name}_{version.replace(':', '%3a')}_{arch}.deb"
         if os.path.exists(file):
             total += os.path.getsize(file)
         else:
@@ -191,22 +197,23 @@ def deb_bytes(packages):
     return total, missing
 
 
-def entries(folder, depth=2, since=None):
-    """The paths under `folder`, `depth` levels down, made or changed after `since`."""
-    found = []
+def paths(folder, skip=(), depth=4):
+    """The paths under `folder`, `depth` levels down, but those under `skip`."""
+    found = set()
     for top, dirs, files in os.walk(folder):
-        level = top[len(folder):].count(os.sep)
-        for name in sorted(dirs + files):
-            path = os.path.join(top, name)
-            try:
-                changed = os.lstat(path).st_mtime
-            except OSError:
-                continue
-            if since is None or changed >= since:
-                found.append(path[len(folder):].lstrip("/") + ("/" if name in dirs else ""))
-        if level + 1 >= depth:
+        dirs[:] = [name for name in dirs if os.path.join(top, name) not in skip]
+        for name in dirs + files:
+            found.add(os.path.join(top, name)[len(folder):])
+        if top[len(folder):].count(os.sep) + 1 >= depth:
             dirs[:] = []
     return found
+
+
+def new_paths(before, after):
+    """The paths that are new, each with its folder when the folder is not new itself."""
+    added = after - before
+    return sorted(path + ("/" if any(other.startswith(path + "/") for other in added) else "")
+                  for path in added if os.path.dirname(path) not in added)
 
 
 def service_links(root):
@@ -348,10 +355,16 @@ def _scripts(address, page):
     return text
 
 
-def report(root, before, after, disk_before, started_at, work):
+def home_and_tmp(root):
+    return {"/root": paths(root.inside("/root"), skip={root.inside(CLONE_INSIDE)}),
+            "/tmp": paths(root.inside("/tmp"))}
+
+
+def report(root, before, after, disk_before, files_before, work):
+    files_after = home_and_tmp(root)
     added = {name: version for name, version in after["packages"].items()
              if before["packages"].get(name) != version}
-    debs, unknown = deb_bytes(added)
+    debs, unknown = deb_bytes(root.archives, added)
     mib = 1 << 20
     clone = root.inside(CLONE_INSIDE)
     builds = {name: disk_usage(os.path.join(clone, name))
@@ -362,14 +375,19 @@ def report(root, before, after, disk_before, started_at, work):
         f"their .debs: {debs / mib:.0f} MiB"
         + (f" ({unknown} not in apt's archives, not counted)" if unknown else ""),
         f"received over the network during the run: {(after['rx'] - before['rx']) / mib:.0f}"
-        " MiB (the shared caches make this less than a machine without them fetches)",
+        " MiB" + ("" if root.archives != ARCHIVES else
+                  " (with this machine's caches: less than a machine without them fetches)"),
         f"system folders (/usr /var /etc /opt): {disk_before / mib:.0f} MiB before, "
         f"{system / mib:.0f} MiB after (+{(system - disk_before) / mib:.0f} MiB)",
         "build folders in the clone: " + ", ".join(
             f"{name}/ {size / mib:.0f} MiB" for name, size in builds.items()),
-        "written into the home (/root): " + (", ".join(
-            entries(root.inside("/root"), depth=3, since=started_at)) or "nothing"),
-        "left in /tmp: " + (", ".join(entries(root.inside("/tmp"), depth=1)) or "nothing"),
+        f"caches: /root/.cache {disk_usage(root.inside('/root/.cache')) / mib:.0f} MiB, the "
+        f"Windows Qt cache {disk_usage(root.qt) / mib:.0f} MiB"
+        + ("" if root.archives != ARCHIVES else " (this machine's, shared)"),
+        "written into the home (/root), the clone aside: " + (", ".join(
+            new_paths(files_before["/root"], files_after["/root"])) or "nothing"),
+        "left in /tmp: " + (", ".join(new_paths(files_before["/tmp"], files_after["/tmp"]))
+                            or "nothing"),
         "service links enabled (no systemd here): " + (", ".join(service_links(root))
                                                        or "none"),
     ]
@@ -384,7 +402,14 @@ def report(root, before, after, disk_before, started_at, work):
 def inside_namespaces(args):
     """The run proper, as the first process of private mount and process namespaces."""
     work = args.work
-    root = Root(os.path.join(work, "root"))
+    if args.cold:
+        caches = {name: os.path.join(work, "cold-cache", name) for name in ("apt", "qt")}
+        os.makedirs(os.path.join(caches["apt"], "partial"))
+        os.makedirs(caches["qt"])
+        root = Root(os.path.join(work, "root"), caches["apt"], caches["qt"])
+        say(f"with empty download caches of its own in {work}/cold-cache")
+    else:
+        root = Root(os.path.join(work, "root"))
     commit = output(["git", "-C", SOURCE_DIR, "rev-parse", "HEAD"]).strip()
     root.make(os.path.join(work, "mmdebstrap.log"))
     run(["mount", "--make-rprivate", "/"])
@@ -394,6 +419,7 @@ def inside_namespaces(args):
     run(["git", "-C", root.inside(CLONE_INSIDE), "checkout", "--quiet", "--detach", commit])
     before = measure(root)
     links_before = service_links(root)
+    files_before = home_and_tmp(root)
     disk_before = sum(disk_usage(root.inside(path)) for path in ("/usr", "/var", "/etc", "/opt"))
     started_at = time.time()
     say("as root: tests/run-all (its first run on this machine)")
@@ -404,8 +430,10 @@ def inside_namespaces(args):
                       f"see {work}/run-all.log")
     minutes = (time.time() - started_at) / 60
     say(f"tests/run-all passed in {minutes:.1f} min")
+    # Measured without the shared caches, whose files are this machine's.
+    root.unmount_caches()
     after = measure(root)
-    report(root, before, after, disk_before, started_at, work)
+    report(root, before, after, disk_before, files_before, work)
     enabled = sorted(set(service_links(root)) - set(links_before))
     if enabled:
         raise Failure("tests/run-all enabled services on a machine without systemd: "
@@ -413,7 +441,6 @@ def inside_namespaces(args):
     add_user(root)
     check_window(root, work)
     check_page(root, work)
-    root.unmount_caches()
     return 0
 
 
@@ -435,6 +462,9 @@ def main(argv=None):
     parser.add_argument("--work", default=os.path.join(SOURCE_DIR, "build-fresh"),
                         help="the folder of the root and the logs (default: build-fresh/)")
     parser.add_argument("--keep", action="store_true", help="keep the root afterwards")
+    parser.add_argument("--cold", action="store_true",
+                        help="share no cache: empty apt archives and Windows Qt cache of its own"
+                        " (a machine's first run, downloads and Qt build included)")
     parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args(argv)
     args.work = os.path.abspath(args.work)
@@ -449,13 +479,13 @@ def main(argv=None):
         env = dict(os.environ, PYTHONPATH=os.path.dirname(os.path.dirname(__file__)))
         command = ["unshare", "--mount", "--propagation", "private", "--pid", "--fork",
                    "--kill-child", "--", sys.executable, "-m", "ringcore_driver.fresh",
-                   "--inside", "--work", args.work]
+                   "--inside", "--work", args.work, *(["--cold"] if args.cold else [])]
         status = subprocess.run(command, env=env).returncode
         if not args.keep:
-            root = os.path.join(args.work, "root")
-            if os.path.exists(root):
-                # The namespaces are gone, and every mount with them.
-                run(["rm", "-rf", "--one-file-system", root])
+            # The namespaces are gone, and every mount with them.
+            for name in ("root", "cold-cache"):
+                if os.path.exists(os.path.join(args.work, name)):
+                    run(["rm", "-rf", "--one-file-system", os.path.join(args.work, name)])
         say(f"logs and the report in {args.work}" + (" (the root kept)" if args.keep else ""))
         return status
     except Failure as error:

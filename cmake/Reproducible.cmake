@@ -1,15 +1,30 @@
 # The same sources give the same objects wherever they are built: the compiler writes the
-# source and build folders into debug information and __FILE__, and those bytes reach the
-# stripped program through its build id, a hash of the whole linked file. Mapped to fixed
-# names, two clones in different folders build alike. A property of the build tree rather
-# than of a target, so it holds for every object of it, moc's and rcc's output included. The
-# build folder comes last: GCC takes the last matching map, and a preset's folder lies inside
-# the source folder. Without a trailing slash, as the compiler's working folder (the build
-# folder itself, DW_AT_comp_dir) must match too.
+# source and build folders into debug information and __FILE__. Mapped to fixed names, two
+# clones in different folders build alike, debug information included. A property of the
+# build tree rather than of a target, so it holds for every object of it, moc's and rcc's
+# output included. The build folder comes last: GCC takes the last matching map, and a
+# preset's folder lies inside the source folder. Without a trailing slash, as the compiler's
+# working folder (the build folder itself, DW_AT_comp_dir) must match too.
 if(NOT MSVC)
   add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}=."
                       "-ffile-prefix-map=${PROJECT_BINARY_DIR}=./build")
 endif()
+
+# ringcore_shipped_build_id(TARGET): the ELF program TARGET gets a build ID that hashes what
+# the loader maps of it (cmake/build_id.py) rather than the linker's hash of the whole file,
+# whose debug information, which the package's strip drops, holds the system headers' line
+# numbers: those change between point releases of libc6-dev and linux-libc-dev that declare
+# the same. The linker makes a 20-byte SHA-1 note, which the tool overwrites; the tool fails
+# the link when the program has none.
+function(ringcore_shipped_build_id target)
+  if(NOT CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
+    return()
+  endif()
+  target_link_options(${target} PRIVATE LINKER:--build-id=sha1)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${RINGCORE_PYTHON3} ${PROJECT_SOURCE_DIR}/cmake/build_id.py $<TARGET_FILE:${target}>
+    VERBATIM)
+endfunction()
 
 # Every package CPack makes (packaging/, packaging/windows/) gets fixed file times and modes
 # before it is packed. Its time without SOURCE_DATE_EPOCH: noon UTC of the release date.

@@ -19,7 +19,7 @@ import subprocess
 import pytest
 
 from ringcore_driver import debian, hardening, metainfo as metainfo_check
-from ringcore_driver.folders import work_folder
+from ringcore_driver.folders import SOURCE_DIR, work_folder
 from ringcore_driver.screen import Screen
 from ringcore_driver.xserver import NO_SESSION_BUS
 from ringcore_driver.proc import (Service, require_options, require_root, require_tools, run,
@@ -134,6 +134,22 @@ def test_installed_binary_is_hardened(names, installed):
     with open(os.path.join(names.build_dir, "program-path"), encoding="utf-8") as file:
         built = file.read().strip()
     print(hardening.check(f"/usr/bin/{names.command}", built))
+
+
+def test_installed_binary_has_the_build_id_of_what_it_ships(names, installed):
+    """Stripped by the package, it keeps the build tree's ID, and that ID is the hash of its
+    loaded bytes (cmake/build_id.py), which no debug information reaches."""
+    with open(os.path.join(names.build_dir, "program-path"), encoding="utf-8") as file:
+        built = file.read().strip()
+    program = f"/usr/bin/{names.command}"
+
+    def build_id(path):
+        notes = run(["readelf", "-n", path], "readelf")
+        return re.search(r"Build ID: ([0-9a-f]+)\n", notes).group(1)
+
+    assert build_id(program) == build_id(built)
+    run(["/usr/bin/python3", os.path.join(SOURCE_DIR, "cmake", "build_id.py"), "--check",
+         program], "build_id.py --check")
 
 
 @pytest.mark.parametrize("arguments,status,named", [

@@ -5,6 +5,7 @@ packaging/release/check-reproducible runs it on real releases."""
 
 import hashlib
 import os
+import re
 import shutil
 import subprocess
 import tarfile
@@ -74,11 +75,48 @@ def test_identical_artefacts_with_another_environment(tmp_path):
             in result.stdout)
     assert "  Windows-Qt: (none) -> 6.4.2+dfsg-10 key 35eadfa7\n" in result.stdout
     assert "packages: 1 changed, 1 added, 1 removed, of 3 published" in result.stdout
-    assert "changed  gcc-12 12.2.0-14 -> 12.2.0-14+deb12u1\n" in result.stdout
-    assert "added    mingw-w64 10.0.0-3\n" in result.stdout
-    assert "removed  nsis 3.08-3\n" in result.stdout
+    assert "changed  gcc-12 12.2.0-14 -> 12.2.0-14+deb12u1   (compiler, linker)\n" in result.stdout
+    assert "added    mingw-w64 10.0.0-3   (Windows cross build, installer)\n" in result.stdout
+    assert "removed  nsis 3.08-3   (Windows cross build, installer)\n" in result.stdout
     assert "libc6" not in result.stdout
     assert "identical: all 3 artefacts" in result.stdout
+
+
+# Packages as a .buildinfo names them, and what each is to the artefacts' build (None: one of
+# the others).
+ROLES = {"libc6-dev:amd64": "headers, libraries", "linux-libc-dev:amd64": "headers, libraries",
+         "libc++-14-dev-wasm32": "headers, libraries", "libc6:amd64": "C library",
+         "g++-12": "compiler, linker", "binutils-x86-64-linux-gnu": "compiler, linker",
+         "libmpfr6:amd64": "compiler, linker", "lld-14": "clang, lld, LLVM",
+         "cmake": "build tool, packer", "dpkg-dev": "build tool, packer",
+         "qt6-base-dev-tools": "Qt", "libqt6core6:amd64": "Qt",
+         "g++-mingw-w64-x86-64-posix": "Windows cross build, installer",
+         "nsis": "Windows cross build, installer", "zlib1g:amd64": "compression",
+         "python3.11": "Python, which runs the build's scripts",
+         "libmagickcore-6.q16-6:amd64": "fonts, icons, pictures",
+         "fonts-noto-cjk": "fonts, icons, pictures",
+         "libc-dev-bin": None, "gcc-12-base:amd64": None, "libcurl4:amd64": None,
+         "libssl3:amd64": None, "tzdata": None, "perl": None}
+CHANGED_LINE = re.compile(r"^    changed  (\S+) 1 -> 2(?:   \((.+)\))?$", re.M)
+OTHERS = " (what those run on, and what else their dependencies bring)"
+
+
+@pytest.mark.parametrize("names", [list(ROLES), ["tzdata", "libcurl4:amd64"]],
+                         ids=["build and others", "others alone"])
+def test_package_changes_that_may_matter_stand_apart(tmp_path, names):
+    published = release(tmp_path / "published",
+                        info=buildinfo(packages={name: "1" for name in names}))
+    rebuilt = release(tmp_path / "rebuilt", info=buildinfo(packages={name: "2" for name in names}))
+    result = compare(published, rebuilt)
+    assert result.returncode == 0, result.stdout + result.stderr
+    build, heading, others = result.stdout.partition(OTHERS)
+    assert heading, result.stdout
+    marked = {name: ROLES[name] for name in names if ROLES[name]}
+    assert dict(match.groups() for match in CHANGED_LINE.finditer(build)) == marked
+    assert dict(match.groups() for match in CHANGED_LINE.finditer(others)) == {
+        name: None for name in names if not ROLES[name]}
+    assert (f"\n  {len(marked)} that the artefacts' build runs or reads (a change there may "
+            f"change their bytes){':' if marked else ''}\n") in build
 
 
 def test_published_sums_alone_suffice(tmp_path):
@@ -108,6 +146,24 @@ def test_a_difference_fails(tmp_path, rebuilt_files, info, expected):
     assert result.returncode == 1, result.stdout + result.stderr
     assert expected in result.stdout
     assert "FAIL: the rebuild differs from the release: 1 difference\n" in result.stdout
+
+
+@pytest.mark.parametrize("installed", [False, True], ids=["without diffoscope", "with diffoscope"])
+def test_a_difference_names_diffoscope_and_how_to_install_it(tmp_path, installed):
+    """Once for the whole report, and only when diffoscope is not on the PATH."""
+    tools = tmp_path / "bin"
+    tools.mkdir()
+    if installed:
+        (tools / "diffoscope").write_text("#!/bin/sh\n")
+        (tools / "diffoscope").chmod(0o755)
+    published = release(tmp_path / "published")
+    rebuilt = release(tmp_path / "rebuilt", files={name: b"other" for name in ARTEFACTS})
+    result = verify("--rebuilt", rebuilt, published, env={"PATH": str(tools)})
+    assert result.returncode == 1, result.stdout + result.stderr
+    assert result.stdout.count("see: diffoscope ") == len(ARTEFACTS)
+    hint = (f"(diffoscope is not installed: {SOURCE_DIR}/.ci/install-deps reproducible, or "
+            "apt-get install diffoscope-minimal)")
+    assert result.stdout.count(hint) == (0 if installed else 1), result.stdout
 
 
 def test_a_rebuild_of_a_working_tree_fails(tmp_path):

@@ -439,8 +439,14 @@ def inside_namespaces(args):
         raise Failure("tests/run-all enabled services on a machine without systemd: "
                       + ", ".join(enabled))
     add_user(root)
+    tmp_before = paths(root.inside("/tmp"), depth=1)
     check_window(root, work)
     check_page(root, work)
+    runtime = [path for path in paths(root.inside("/tmp"), depth=1) - tmp_before
+               if os.path.basename(path).startswith("runtime-")]
+    if runtime:
+        raise Failure("app/run or web/serve left Qt's runtime folder in /tmp: "
+                      + ", ".join(sorted(runtime)))
     return 0
 
 

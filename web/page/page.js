@@ -350,12 +350,17 @@
     }
   }
 
-  // On a narrow screen the window scales down to the width, all of it in view.
+  // On a narrow screen the window scales down to the width, all of it in view. The width
+  // it was fitted to is kept in data-fitted: a resize is handled a frame after the
+  // viewport changed, and whoever waits for the window's layout (the page's tests) can tell
+  // by it that the window stands as the new viewport lays it out.
   function fit() {
+    const viewport = document.documentElement.clientWidth;
     const width = DATA.client_area.width + 2;
-    const room = document.documentElement.clientWidth - 16;
+    const room = viewport - 16;
     const zoom = Math.min(1, room / width);
     byId("window").style.zoom = zoom < 1 ? String(zoom) : "";
+    document.documentElement.dataset.fitted = String(viewport);
   }
 
   async function loadEngine() {

@@ -60,6 +60,28 @@ def chromium_arguments(profile, width=760, height=640, scale=1):
     return arguments
 
 
+# The window as the page lays it out for its viewport (arguments: the width, height and
+# pixel ratio it is to have, or nulls): fitted to the width (page.js's fit(), which a resize
+# runs a frame after the viewport changed, marks data-fitted), in its own faces, with its
+# pictures loaded. Which srcset candidate a picture shows is left to Chromium: after the
+# pixel ratio changes it swaps in the other one at once, later or never.
+_LAYOUT = """
+const [width, height, ratio] = arguments;
+const root = document.documentElement;
+return {
+  viewport: width === null ||
+      (matchMedia(`(width: ${width}px) and (height: ${height}px)`).matches &&
+       devicePixelRatio === ratio),
+  shown: `${innerWidth}x${innerHeight} at ${devicePixelRatio}x`,
+  width: root.clientWidth,
+  fitted: root.dataset.fitted || "",
+  fonts: document.fonts.status,
+  pictures: [...document.images].filter((image) => !image.complete || !image.naturalWidth)
+      .map((image) => image.src.split("/").pop()),
+};
+"""
+
+
 class PageProgram(Program):
     """The page at `url` in its own Chromium, in the facts' language."""
 
@@ -175,9 +197,32 @@ class PageProgram(Program):
         self.driver.find_element(By.ID, "advice-ok").click()
         wait_for(5, "the advice box to close", lambda: self.advice() is None)
 
+    def wait_layout(self, width=None, height=None, scale=None, timeout=10):
+        """Waits until the page stands as its viewport lays it out (_LAYOUT), the viewport
+        of `width` x `height` CSS pixels at the pixel ratio `scale` when they are given."""
+        asked = "" if width is None else f" of {width}x{height} at {scale}x"
+
+        def laid_out():
+            seen = self.script(_LAYOUT, width, height, scale)
+            waiting = []
+            if not seen["viewport"]:
+                waiting.append(f"the viewport is {seen['shown']}")
+            if seen["fitted"] != str(seen["width"]):
+                waiting.append(f"the window is fitted to {seen['fitted'] or 'nothing'}, "
+                               f"the viewport {seen['width']} wide")
+            if seen["fonts"] != "loaded":
+                waiting.append(f"the faces are {seen['fonts']}")
+            if seen["pictures"]:
+                waiting.append(f"{', '.join(seen['pictures'])} not loaded")
+            if waiting:
+                raise Failure("; ".join(waiting))
+            return True
+        wait_for(timeout, f"the page's layout{asked}", laid_out)
+
     def screenshot(self, path):
         from selenium.webdriver.common.by import By
 
+        self.wait_layout()
         window = self.driver.find_element(By.ID, "window")
         window.screenshot(path)
         offset = self.script(
@@ -218,9 +263,11 @@ class PageProgram(Program):
             file.write(base64.b64decode(self.driver.print_page(PrintOptions())))
 
     def emulate(self, width, height, scale, mobile=False):
-        """The page as a screen of this size and pixel ratio shows it."""
+        """The page as a screen of this size and pixel ratio shows it, once the page has
+        laid itself out for it."""
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
             "width": width, "height": height, "deviceScaleFactor": scale, "mobile": mobile})
+        self.wait_layout(width, height, scale)
 
     def stop(self):
         if self.driver is not None:

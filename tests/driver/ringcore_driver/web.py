@@ -172,10 +172,12 @@ class PageProgram(Program):
                     "")
 
     def advice(self):
-        """(title, text, button) of the open advice box, or None."""
+        """(title, text, button) of the open advice box, or None. A box that has closed
+        counts as open until the page shows the window behind it again (data-advice)."""
         return self.script(
-            "const box = document.getElementById('advice');"
-            "return box.open ? [document.getElementById('advice-title').textContent,"
+            "const open = document.getElementById('advice').open ||"
+            " document.documentElement.dataset.advice === 'open';"
+            "return open ? [document.getElementById('advice-title').textContent,"
             " document.getElementById('advice-text').textContent,"
             " document.getElementById('advice-ok').textContent] : null")
 

@@ -292,6 +292,9 @@
 
   let focusBeforeBox = null;
 
+  // data-advice is "open" from a box's opening until the window behind the last one shows
+  // where the sequence ended: the box's own open state drops at once when it closes, its
+  // close event (which shows the rest) comes a task later.
   function nextMessage() {
     const box = byId("advice");
     const message = pending.shift();
@@ -300,8 +303,10 @@
       if (focusBeforeBox) {
         focusControl(focusBeforeBox, "other");
       }
+      document.documentElement.dataset.advice = "closed";
       return;
     }
+    document.documentElement.dataset.advice = "open";
     focusBeforeBox = document.activeElement;
     byId("advice-title").textContent = T.advice_title;
     byId("advice-text").textContent = T.advice_text.replace("{figure}", message.figure);

@@ -24,7 +24,7 @@ from fontTools.ttLib import TTFont
 
 # The page's files that its service worker holds, beside index.html.
 PICTURES = ["core-1x.png", "core-2x.png", "icon-1x.png", "icon-2x.png"]
-SOURCES = ["index.html", "page.css", "page.js"]
+SOURCES = ["index.html", "page.css", "page.js", "engine_gate.js"]
 FACES = {"sans": "sans.otf", "song": "song.otf"}
 
 
@@ -78,7 +78,7 @@ def window_data(facts, page_data, texts):
         "banner": page_data["banner"],
         "tab_order": facts["tab_order"],
         "first_focus": facts["first_focus"],
-        "focus_button": page_data["focus_button"],
+        "abi": page_data["abi"],
         "languages": languages,
     }
 

@@ -23,6 +23,7 @@
 #include "model/field_map.h"
 #include "texts/language.h"
 #include "texts/texts.h"
+#include "web/abi_constants.h"
 
 namespace {
 
@@ -73,6 +74,17 @@ QJsonObject Texts() {
       {"ok", QCoreApplication::translate("QPlatformTheme", "OK")},
       {"switch_label", ringcore::texts::OtherLanguageLink()},
       {"closed", ringcore::texts::PageEnded()},
+      {"stopped", ringcore::texts::PageStopped()},
+  };
+}
+
+// The C ABI's numbers that page.js decodes the engine's answers with.
+QJsonObject Abi() {
+  namespace web = ringcore::web;
+  return QJsonObject{
+      {"focus_button", web::kFocusButton},      {"focus_none", web::kFocusNone & web::kFocusMask},
+      {"focus_mask", web::kFocusMask},          {"focus_bits", web::kFocusBits},
+      {"max_input_units", web::kMaxInputUnits},
   };
 }
 
@@ -97,7 +109,7 @@ int main(int argc, char** argv) {
       {"image", RectOf(ToPixels(ringcore::layout::kImage1))},
       {"banner", RectOf(ToPixels(ringcore::layout::kLabel2))},
       {"fields", Fields()},
-      {"focus_button", 100},
+      {"abi", Abi()},
       {"languages", languages},
   };
   QFile out(QString::fromLocal8Bit(argv[1]));

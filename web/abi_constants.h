@@ -20,4 +20,10 @@ inline constexpr std::int32_t kFocusMask = (1 << kFocusBits) - 1;
 // the module's maximum memory (web/CMakeLists.txt).
 inline constexpr std::int32_t kMaxInputUnits = 65536;
 
+// ringcore_respond_to_focus's answer: kSelectGroup set when the texts of every field with
+// selected_on_focus in data.js are to be selected, and the focused field's OwnSelection
+// in the bits from kOwnSelectionShift.
+inline constexpr std::int32_t kSelectGroup = 1;
+inline constexpr int kOwnSelectionShift = 1;
+
 }  // namespace ringcore::web

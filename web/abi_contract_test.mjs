@@ -58,11 +58,16 @@ const tests = {
       assert.equal(gate.call("ringcore_text_units", field), 0, `field ${field}`);
       assert.equal(fieldText(gate, field), "");
       assert.equal(gate.call("ringcore_respond_to_key", field, 13), ABI.focus_none);
+      assert.equal(gate.call("ringcore_respond_to_focus", field, ABI.focus_reasons.tab, 0), 0);
       assert.ok(gate.setText(field, "7"));
       assert.equal(gate.call("ringcore_message_text_units", 0, field), 0);
     }
     for (const button of [-1, DATA.buttons.length, 1 << 30]) {
       assert.equal(gate.call("ringcore_enabled", button), 0, `button ${button}`);
+    }
+    const reasons = Object.values(ABI.focus_reasons);
+    for (const reason of [-1, Math.max(...reasons) + 1, 1 << 30]) {
+      assert.equal(gate.call("ringcore_respond_to_focus", indexOf.OD, reason, 0), 0);
     }
     for (const action of [-1, 4, 1 << 20]) {
       gate.call("ringcore_run_key_action", action);

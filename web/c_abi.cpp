@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "calc/focus_rules.h"
 #include "calc/winding.h"
 #include "web/abi_constants.h"
 #include "web/web_engine.h"
@@ -29,6 +30,8 @@ using ringcore::web::kFocusButton;
 using ringcore::web::kFocusMask;
 using ringcore::web::kFocusNone;
 using ringcore::web::kMaxInputUnits;
+using ringcore::web::kOwnSelectionShift;
+using ringcore::web::kSelectGroup;
 using ringcore::web::WebEngine;
 
 WebEngine& TheEngine() {
@@ -105,6 +108,21 @@ std::int32_t ringcore_respond_to_key(std::int32_t field, std::int32_t keyCode) {
     }
   }
   return (focus & kFocusMask) | (static_cast<std::int32_t>(response.action) << kFocusBits);
+}
+
+// What a field's getting the focus selects: `reason` a FocusReason value, `hadFocusLast`
+// nonzero when the field was the last to have the focus; 0 for anything out of range.
+RINGCORE_EXPORT(ringcore_respond_to_focus)
+std::int32_t ringcore_respond_to_focus(std::int32_t field, std::int32_t reason,
+                                       std::int32_t hadFocusLast) {
+  if (!IsField(field) || reason < 0 ||
+      reason > static_cast<std::int32_t>(ringcore::FocusReason::Other)) {
+    return 0;
+  }
+  const ringcore::FocusResponse response = ringcore::RespondToFocus(
+      static_cast<FieldRef>(field), static_cast<ringcore::FocusReason>(reason), hadFocusLast != 0);
+  return (response.selectGroup ? kSelectGroup : 0) |
+         (static_cast<std::int32_t>(response.own) << kOwnSelectionShift);
 }
 
 RINGCORE_EXPORT(ringcore_run_key_action) void ringcore_run_key_action(std::int32_t action) {

@@ -18,6 +18,7 @@
 #include <QString>
 
 #include "calc/advice_message.h"
+#include "calc/focus_rules.h"
 #include "layout/field_presentation.h"
 #include "layout/window_geometry.h"
 #include "model/field_map.h"
@@ -53,6 +54,7 @@ QJsonObject Fields() {
         Utf8(entry.symbol),
         QJsonObject{{"index", static_cast<int>(entry.ref)},
                     {"visible", entry.visible},
+                    {"selected_on_focus", ringcore::SelectsOnFocus(entry.ref)},
                     {"color", CssColour(presentation.text)},
                     {"background", CssColour(presentation.background)},
                     {"align", presentation.alignment == ringcore::layout::Alignment::Center
@@ -78,14 +80,30 @@ QJsonObject Texts() {
   };
 }
 
-// The C ABI's numbers that page.js decodes the engine's answers with.
+// The C ABI's numbers that page.js encodes its questions and decodes the engine's answers
+// with; the focus reasons by the names page.js gives them.
 QJsonObject Abi() {
   namespace web = ringcore::web;
-  return QJsonObject{
-      {"focus_button", web::kFocusButton},      {"focus_none", web::kFocusNone & web::kFocusMask},
-      {"focus_mask", web::kFocusMask},          {"focus_bits", web::kFocusBits},
-      {"max_input_units", web::kMaxInputUnits},
-  };
+  using ringcore::FocusReason;
+  using ringcore::OwnSelection;
+  QJsonObject abi;
+  abi.insert("focus_button", web::kFocusButton);
+  abi.insert("focus_none", web::kFocusNone & web::kFocusMask);
+  abi.insert("focus_mask", web::kFocusMask);
+  abi.insert("focus_bits", web::kFocusBits);
+  abi.insert("max_input_units", web::kMaxInputUnits);
+  abi.insert("select_group", web::kSelectGroup);
+  abi.insert("own_selection_shift", web::kOwnSelectionShift);
+  abi.insert("own_selection", QJsonObject{{"keep", static_cast<int>(OwnSelection::Keep)},
+                                          {"select_all", static_cast<int>(OwnSelection::SelectAll)},
+                                          {"collapse", static_cast<int>(OwnSelection::Collapse)}});
+  abi.insert("focus_reasons", QJsonObject{{"tab", static_cast<int>(FocusReason::Tab)},
+                                          {"backtab", static_cast<int>(FocusReason::Backtab)},
+                                          {"mouse", static_cast<int>(FocusReason::Mouse)},
+                                          {"window", static_cast<int>(FocusReason::ActiveWindow)},
+                                          {"popup", static_cast<int>(FocusReason::Popup)},
+                                          {"other", static_cast<int>(FocusReason::Other)}});
+  return abi;
 }
 
 }  // namespace

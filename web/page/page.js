@@ -8,9 +8,6 @@
   const DATA = self.RINGCORE_DATA;
   const ENTER = 13;
   const ABI = DATA.abi;
-  // SelectFieldTexts covers Text1[0] to N1, Text1[10]; the fields after it keep their
-  // own selection.
-  const LAST_SELECTED_ELEMENT = 10;
 
   const query = new URLSearchParams(location.search);
   const code = query.get("lang") === "en" ? "en" : "zh";
@@ -149,8 +146,9 @@
     }
   }
 
-  // Why a control is getting the focus, as Qt tells it: "tab", "backtab", "mouse",
-  // "window" (the page coming back) or "other" (a key rule, the start).
+  // Why a control is getting the focus, by the engine's names (DATA.abi.focus_reasons):
+  // "tab", "backtab", "mouse", "window" (the page coming back) or "other" (a key rule, the
+  // start).
   let focusReason = "other";
   let lastFocused = null;
   let pageLeft = false;
@@ -162,30 +160,27 @@
   }
 
   function selectFieldTexts() {
-    for (let i = 0; i <= LAST_SELECTED_ELEMENT; ++i) {
-      const { input } = fields.get(i);
-      input.setSelectionRange(0, input.value.length);
+    for (const { input, field } of fields.values()) {
+      if (field.selected_on_focus) {
+        input.setSelectionRange(0, input.value.length);
+      }
     }
   }
 
+  // The engine's focus rules say what to select; the page selects it.
   function onFieldFocus(input, field) {
     const reason = pageLeft ? "window" : focusReason;
-    const returning = reason === "window" && input === lastFocused;
+    const response = engine.call("ringcore_respond_to_focus", field.index,
+                                 ABI.focus_reasons[reason], input === lastFocused ? 1 : 0);
     lastFocused = input;
     pageLeft = false;
-    const tab = reason === "tab" || reason === "backtab";
-    if (field.index > 14) {
-      // A Text2 field: the line edit's own select-all on Tab, as in Qt.
-      if (tab) {
-        input.setSelectionRange(0, input.value.length);
-      }
-      return;
+    if (response & ABI.select_group) {
+      selectFieldTexts();
     }
-    if (returning) {
-      return;
-    }
-    selectFieldTexts();
-    if (field.index > LAST_SELECTED_ELEMENT && tab) {
+    const own = response >>> ABI.own_selection_shift;
+    if (own === ABI.own_selection.select_all) {
+      input.setSelectionRange(0, input.value.length);
+    } else if (own === ABI.own_selection.collapse) {
       input.setSelectionRange(input.value.length, input.value.length);
     }
   }
@@ -195,7 +190,7 @@
     // A click that gives the focus keeps the selection of the focus in the fields whose
     // texts are selected, so that what is typed replaces the text.
     input.addEventListener("mousedown", (event) => {
-      if (document.activeElement !== input && field.index <= LAST_SELECTED_ELEMENT &&
+      if (document.activeElement !== input && field.selected_on_focus &&
           event.button === 0) {
         event.preventDefault();
         focusControl(input, "mouse");

@@ -357,6 +357,7 @@
     const note = byId("stopped");
     note.textContent = T.stopped;
     note.hidden = false;
+    note.scrollIntoView({ block: "nearest", inline: "nearest" });
     document.documentElement.dataset.stopped = "true";
   }
 

@@ -38,7 +38,7 @@ function typeWorkedExample(gate, inputs = facts.worked_example.inputs) {
     assert.ok(gate.setText(indexOf[symbol], text));
   }
   const [last] = inputs.at(-1);
-  const response = gate.call("ringcore_respond_to_key", indexOf[last], 13);
+  const response = gate.call("ringcore_respond_to_key", indexOf[last], ABI.enter_key_code);
   gate.call("ringcore_run_key_action", response >>> ABI.focus_bits);
 }
 
@@ -57,7 +57,7 @@ const tests = {
     for (const field of [-1, fieldCount, 255, 1 << 30, -(2 ** 31)]) {
       assert.equal(gate.call("ringcore_text_units", field), 0, `field ${field}`);
       assert.equal(fieldText(gate, field), "");
-      assert.equal(gate.call("ringcore_respond_to_key", field, 13), ABI.focus_none);
+      assert.equal(gate.call("ringcore_respond_to_key", field, ABI.enter_key_code), ABI.focus_none);
       assert.equal(gate.call("ringcore_respond_to_focus", field, ABI.focus_reasons.tab, 0), 0);
       assert.ok(gate.setText(field, "7"));
       assert.equal(gate.call("ringcore_message_text_units", 0, field), 0);
@@ -112,7 +112,7 @@ const tests = {
     typeWorkedExample(gate, [["OD", "0".repeat(ABI.max_input_units - 3) + "100"], ...rest]);
     // Messages kept until the page takes them, each with a copy of the longest text, until
     // linear memory runs out.
-    const enter = gate.call("ringcore_respond_to_key", indexOf.I0, 13) >>> ABI.focus_bits;
+    const enter = gate.call("ringcore_respond_to_key", indexOf.I0, ABI.enter_key_code) >>> ABI.focus_bits;
     assert.throws(() => {
       for (;;) {
         gate.call("ringcore_run_key_action", enter);

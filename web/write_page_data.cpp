@@ -1,11 +1,12 @@
 // Writes what the page is drawn from (data.js, by way of web/make_page.py): the window's
 // geometry, object names and Tab order, the icon's and the banner's places, each shown
 // field's presentation, its FieldRef value (the C ABI's field number) and whether its text
-// is selected on focus, the C ABI's numbers (abi_constants.h), and in every language the
-// window's texts, the advice box's wording with the figure left open as "{figure}", its OK
-// button as Qt words it, the accessible names and the page's own texts. A host tool of the
-// web build, linking only the product's libraries: the page is drawn from this, never
-// from the C++ sources or the tests' facts.
+// is selected on focus, the C ABI's numbers (abi_constants.h, and calc/'s key code, key
+// actions, focus reasons and selections), and in every language the window's texts, the
+// advice box's wording with the figure left open as "{figure}", its OK button as Qt words
+// it, the accessible names and the page's own texts. A host tool of the web build, linking
+// only the product's libraries: the page is drawn from this, never from the C++ sources or
+// the tests' facts.
 //
 // Usage: write_page_data FILE
 
@@ -19,6 +20,7 @@
 
 #include "calc/advice_message.h"
 #include "calc/focus_rules.h"
+#include "calc/key_rules.h"
 #include "layout/field_presentation.h"
 #include "layout/json_file.h"
 #include "layout/window_description.h"
@@ -83,6 +85,8 @@ QJsonObject Abi() {
   using ringcore::FocusReason;
   using ringcore::OwnSelection;
   QJsonObject abi;
+  abi.insert("enter_key_code", ringcore::kEnterKeyCode);
+  abi.insert("no_key_action", static_cast<int>(ringcore::KeyAction::None));
   abi.insert("focus_button", web::kFocusButton);
   abi.insert("focus_none", web::kFocusNone & web::kFocusMask);
   abi.insert("focus_mask", web::kFocusMask);

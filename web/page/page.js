@@ -6,7 +6,6 @@
 
 (() => {
   const DATA = self.RINGCORE_DATA;
-  const ENTER = 13;
   const ABI = DATA.abi;
 
   const query = new URLSearchParams(location.search);
@@ -208,7 +207,7 @@
       }
       // Enter, Shift+Enter and the keypad's Enter alike; it never presses a button.
       event.preventDefault();
-      keyInField(field.index, ENTER);
+      keyInField(field.index, ABI.enter_key_code);
     });
   }
 
@@ -227,7 +226,7 @@
                                                : fields.get(focus).input;
       focusControl(target, "other");
     }
-    if (action !== 0) {
+    if (action !== ABI.no_key_action) {
       engine.call("ringcore_run_key_action", action);
       showMessages();
     }

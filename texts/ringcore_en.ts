@@ -156,6 +156,10 @@
         <source>程序已结束，可以关闭此标签页。</source>
         <translation>The program has ended: you can close this tab.</translation>
     </message>
+    <message>
+        <source>程序出错，已停止运行：请重新加载此页面。</source>
+        <translation>The program has stopped after an error: reload the page to start it again.</translation>
+    </message>
 </context>
 <context>
     <name>Print</name>

@@ -156,6 +156,10 @@
         <source>程序已结束，可以关闭此标签页。</source>
         <translation>程序已结束，可以关闭此标签页。</translation>
     </message>
+    <message>
+        <source>程序出错，已停止运行：请重新加载此页面。</source>
+        <translation>程序出错，已停止运行：请重新加载此页面。</translation>
+    </message>
 </context>
 <context>
     <name>Print</name>

@@ -221,6 +221,10 @@ QString PageEnded() {
   return Q::translate("Page", "程序已结束，可以关闭此标签页。");
 }
 
+QString PageStopped() {
+  return Q::translate("Page", "程序出错，已停止运行：请重新加载此页面。");
+}
+
 QString VersionLine() {
   return QStringLiteral("%1 %2").arg(ProductName(), QStringLiteral(RINGCORE_VERSION));
 }

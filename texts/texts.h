@@ -60,8 +60,10 @@ QString NoDisplay();
 QString DisplayUnreachable(const QString& display);
 
 // The page's own: the link to the page in the other language, named in that language, and
-// what the page says when End cannot close its tab.
+// what the page says when End cannot close its tab, and after the engine failed, when
+// only a reload starts it afresh.
 QString OtherLanguageLink();
 QString PageEnded();
+QString PageStopped();
 
 }  // namespace ringcore::texts

@@ -13,7 +13,8 @@ import pytest
 from conftest import failed
 from ringcore_driver.facts import Facts
 from ringcore_driver.proc import require_options, require_tools, wait_for
-from ringcore_driver.web import TOOLS, PageProgram, Site
+from page_server import Site
+from ringcore_driver.web import TOOLS, PageProgram
 
 # The advice box's one button as Qt words it in each language.
 OK = {"zh": "确定", "en": "OK"}

@@ -156,6 +156,10 @@
         <source>程序已结束，可以关闭此标签页。</source>
         <translation>The program has ended: you can close this tab.</translation>
     </message>
+    <message>
+        <source>有新版本：重新载入</source>
+        <translation>A new version is ready: reload</translation>
+    </message>
 </context>
 <context>
     <name>Print</name>

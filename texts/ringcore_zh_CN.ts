@@ -156,6 +156,10 @@
         <source>程序已结束，可以关闭此标签页。</source>
         <translation>程序已结束，可以关闭此标签页。</translation>
     </message>
+    <message>
+        <source>有新版本：重新载入</source>
+        <translation>有新版本：重新载入</translation>
+    </message>
 </context>
 <context>
     <name>Print</name>

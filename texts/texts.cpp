@@ -221,6 +221,10 @@ QString PageEnded() {
   return Q::translate("Page", "程序已结束，可以关闭此标签页。");
 }
 
+QString PageUpdateReady() {
+  return Q::translate("Page", "有新版本：重新载入");
+}
+
 QString VersionLine() {
   return QStringLiteral("%1 %2").arg(ProductName(), QStringLiteral(RINGCORE_VERSION));
 }

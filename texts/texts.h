@@ -59,9 +59,10 @@ QString TryHelp(const QString& command);
 QString NoDisplay();
 QString DisplayUnreachable(const QString& display);
 
-// The page's own: the link to the page in the other language, named in that language, and
-// what the page says when End cannot close its tab.
+// The page's own: the link to the page in the other language, named in that language, what
+// the page says when End cannot close its tab, and its button when a new release waits.
 QString OtherLanguageLink();
 QString PageEnded();
+QString PageUpdateReady();
 
 }  // namespace ringcore::texts

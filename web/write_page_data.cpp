@@ -73,6 +73,7 @@ QJsonObject Texts() {
       {"ok", QCoreApplication::translate("QPlatformTheme", "OK")},
       {"switch_label", ringcore::texts::OtherLanguageLink()},
       {"closed", ringcore::texts::PageEnded()},
+      {"update", ringcore::texts::PageUpdateReady()},
   };
 }
 

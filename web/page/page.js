@@ -403,9 +403,52 @@
     focusControl(controls.get(first.object_name), "other");
     document.documentElement.dataset.ready = "true";
     performance.mark("ringcore-ready");
-    if ("serviceWorker" in navigator && location.protocol.startsWith("http")) {
-      navigator.serviceWorker.register("sw.js").catch(() => {});
+    keepOffline();
+  }
+
+  // The release shows under the window. The service worker keeps it for offline use; a new
+  // release waits in a worker of its own until no tab shows this one (the next visit), and
+  // the note offers it at once: the new worker takes over and every tab reloads into it.
+  function keepOffline() {
+    byId("version").textContent = `${T.product} ${DATA.version}`;
+    if (!("serviceWorker" in navigator) || !location.protocol.startsWith("http")) {
+      return;
     }
+    const workers = navigator.serviceWorker;
+    const reload = byId("reload");
+    reload.textContent = T.update;
+    let waiting = null;
+    const offer = (worker) => {
+      waiting = worker;
+      reload.hidden = false;
+    };
+    reload.addEventListener("click", () => {
+      if (waiting && waiting.state === "installed") {
+        waiting.postMessage("take-over");
+      } else {
+        location.reload();
+      }
+    });
+    // The first worker takes over a page that had none: nothing to reload then.
+    if (workers.controller) {
+      workers.addEventListener("controllerchange", () => location.reload(), { once: true });
+    }
+    workers
+      .register("sw.js")
+      .then((registration) => {
+        if (registration.waiting && workers.controller) {
+          offer(registration.waiting);
+        }
+        registration.addEventListener("updatefound", () => {
+          const worker = registration.installing;
+          worker.addEventListener("statechange", () => {
+            if (worker.state === "installed" && workers.controller) {
+              offer(worker);
+            }
+          });
+        });
+      })
+      .catch(() => {});
   }
 
   start().catch((error) => {

@@ -496,3 +496,44 @@ def test_a_release_half_served_is_not_installed(site, release, options, work):
     finally:
         visitor.stop()
         host.stop()
+
+
+def test_open_tabs_offer_a_new_release_and_only_the_one_asked_reloads(site, release, options,
+                                                                       work):
+    """Two tabs of release 1 stay open while release 2 is published: the one looked at
+    again offers it without a new visit, and so does the other, which takes it over and
+    reloads into it; the tab looked at keeps what was typed into it and offers a reload."""
+    facts = Facts(options.facts, "zh")
+    folder = os.path.join(work, "host")
+    publish(release("9.0.1"), folder, 2020)
+    host = Site(folder)
+    visitor = PageProgram(facts, work, host.url, options.chromium, options.chromedriver)
+    try:
+        visitor.start()
+        wait_controlled(visitor)
+        first = visitor.driver.current_window_handle
+        visitor.driver.switch_to.new_window("tab")
+        visitor.driver.get(visitor.url)
+        wait_release(visitor, "9.0.1")
+        wait_controlled(visitor)
+        visitor.click("OD")
+        visitor.type("100")
+        publish(release("9.0.2"), folder, 2021)
+        offered = "return !reload.hidden"
+        visitor.script("document.dispatchEvent(new Event('visibilitychange'))")
+        wait_for(20, "the note in the tab looked at again", lambda: visitor.script(offered))
+
+        second = visitor.driver.current_window_handle
+        visitor.driver.switch_to.window(first)
+        wait_for(10, "the note in the other tab", lambda: visitor.script(offered))
+        visitor.driver.find_element("id", "reload").click()
+        wait_release(visitor, "9.0.2")
+        visitor.driver.switch_to.window(second)
+        wait_for(10, "the note once the other tab took over", lambda: visitor.script(offered))
+        assert shown(visitor)[0].endswith(" 9.0.1")
+        assert visitor.read("OD") == "100"
+        visitor.driver.find_element("id", "reload").click()
+        wait_release(visitor, "9.0.2")
+    finally:
+        visitor.stop()
+        host.stop()

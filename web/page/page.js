@@ -408,7 +408,8 @@
 
   // The release shows under the window. The service worker keeps it for offline use; a new
   // release waits in a worker of its own until no tab shows this one (the next visit), and
-  // the note offers it at once: the new worker takes over and every tab reloads into it.
+  // the note offers it at once: the new worker takes over and this tab reloads into it.
+  // Another tab of the old release keeps what it has loaded and offers a reload.
   function keepOffline() {
     byId("version").textContent = `${T.product} ${DATA.version}`;
     if (!("serviceWorker" in navigator) || !location.protocol.startsWith("http")) {
@@ -418,21 +419,29 @@
     const reload = byId("reload");
     reload.textContent = T.update;
     let waiting = null;
+    let taking = false;
     const offer = (worker) => {
       waiting = worker;
       reload.hidden = false;
     };
     reload.addEventListener("click", () => {
       if (waiting && waiting.state === "installed") {
+        taking = true;
         waiting.postMessage("take-over");
       } else {
         location.reload();
       }
     });
     // The first worker takes over a page that had none: nothing to reload then.
-    if (workers.controller) {
-      workers.addEventListener("controllerchange", () => location.reload(), { once: true });
-    }
+    let controlled = !!workers.controller;
+    workers.addEventListener("controllerchange", () => {
+      if (taking) {
+        location.reload();
+      } else if (controlled) {
+        offer(null);
+      }
+      controlled = true;
+    });
     workers
       .register("sw.js")
       .then((registration) => {
@@ -446,6 +455,12 @@
               offer(worker);
             }
           });
+        });
+        // A tab left open looks for a new release when it is looked at again.
+        document.addEventListener("visibilitychange", () => {
+          if (document.visibilityState === "visible") {
+            registration.update().catch(() => {});
+          }
         });
       })
       .catch(() => {});

@@ -5,28 +5,29 @@ printed as one markdown table:
   "ringcore-ready" mark) against a bare page with one label, both served alike from
   127.0.0.1, cold (a fresh profile, nothing cached) and warm (the same page again);
   rounds alternate the two pages, figures are medians;
-- the wasm and the whole page in bytes, plain and compressed (gzip -9);
+- the wasm and the whole page in bytes, plain and as the server sends them compressed
+  (the build's brotli and gzip copies);
 - a keystroke through the page: the input event to the updated fields, per event, the
   median of batches.
 
 Targets: ready within 1.5x of the bare page; the page within 400 KB (200 KB compressed);
 a keystroke within 1 ms.
 
-Usage: web_page.py --site build-web/web/site [--rounds N]
+The page is served as web/serve serves it (web/page_server.py, on PYTHONPATH).
+
+Usage: PYTHONPATH=web web_page.py --site build-web/web/site [--rounds N]
 """
 
 import argparse
-import gzip
 import os
 import shutil
 import statistics
 import sys
 import tempfile
+import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
-                                "driver"))
-
-from ringcore_driver.web import Site, start_browser  # noqa: E402
+from page_server import Site
+from ringcore_driver.web import start_browser
 
 BARE = """<!DOCTYPE html>
 <html lang="zh-CN"><head><meta charset="utf-8"><title>bare</title></head>
@@ -54,21 +55,28 @@ return (performance.now() - start) / count;
 
 
 def ready_time(driver, url):
-    from ringcore_driver.proc import wait_for
-
     driver.get(url)
-    return wait_for(20, f"the ready mark of {url}", lambda: driver.execute_script(READY))
+    deadline = time.monotonic() + 20
+    while (mark := driver.execute_script(READY)) is None:
+        if time.monotonic() > deadline:
+            sys.exit(f"web_page: no ready mark from {url} within 20 s")
+        time.sleep(0.01)
+    return mark
 
 
 def sizes(site):
-    plain = {}
-    packed = {}
+    """Each file's size plain, and as sent to a browser that takes brotli and to one that
+    takes gzip only."""
+    plain, brotli, gzip = {}, {}, {}
     for name in sorted(os.listdir(site)):
-        with open(os.path.join(site, name), "rb") as file:
-            data = file.read()
-        plain[name] = len(data)
-        packed[name] = len(gzip.compress(data, compresslevel=9, mtime=0))
-    return plain, packed
+        if name.endswith((".br", ".gz")):
+            continue
+        path = os.path.join(site, name)
+        plain[name] = os.path.getsize(path)
+        for sizes_of, suffix in ((brotli, ".br"), (gzip, ".gz")):
+            sizes_of[name] = os.path.getsize(path + suffix) \
+                if os.path.exists(path + suffix) else plain[name]
+    return plain, brotli, gzip
 
 
 def main():
@@ -105,18 +113,20 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
 
     median = {key: statistics.median(values) for key, values in times.items()}
-    plain, packed = sizes(args.site)
-    total, total_packed = sum(plain.values()), sum(packed.values())
+    plain, brotli, gzip = sizes(args.site)
+    wasm = next(name for name in plain if name.endswith(".wasm"))
+    total, total_brotli, total_gzip = (sum(table.values()) for table in (plain, brotli, gzip))
     key_ms = statistics.median(keystroke)
     rows = [
         ("ready, cold", f"{median['page cold']:.0f} ms", f"{median['bare cold']:.0f} ms",
          f"{median['page cold'] / median['bare cold']:.2f}x", "within 1.5x"),
         ("ready, warm", f"{median['page warm']:.0f} ms", f"{median['bare warm']:.0f} ms",
          f"{median['page warm'] / median['bare warm']:.2f}x", "within 1.5x"),
-        ("ringcore.wasm", f"{plain['ringcore.wasm'] / 1024:.0f} KB",
-         f"{packed['ringcore.wasm'] / 1024:.0f} KB compressed", "", ""),
-        ("the whole page", f"{total / 1024:.0f} KB", f"{total_packed / 1024:.0f} KB compressed",
-         "", "400 KB, 200 KB compressed"),
+        ("the engine (.wasm)", f"{plain[wasm] / 1024:.0f} KB",
+         f"{brotli[wasm] / 1024:.0f} KB brotli, {gzip[wasm] / 1024:.0f} KB gzip", "", ""),
+        ("the whole page", f"{total / 1024:.0f} KB",
+         f"{total_brotli / 1024:.0f} KB brotli, {total_gzip / 1024:.0f} KB gzip", "",
+         "400 KB, 200 KB compressed"),
         ("keystroke through the page", f"{key_ms * 1000:.0f} µs", "", "", "within 1 ms"),
     ]
     print("| Figure | Page | Baseline | Ratio | Target |")

@@ -160,6 +160,10 @@
         <source>程序出错，已停止运行：请重新加载此页面。</source>
         <translation>The program has stopped after an error: reload the page to start it again.</translation>
     </message>
+    <message>
+        <source>有新版本：重新载入</source>
+        <translation>A new version is ready: reload</translation>
+    </message>
 </context>
 <context>
     <name>Print</name>

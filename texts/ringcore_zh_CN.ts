@@ -160,6 +160,10 @@
         <source>程序出错，已停止运行：请重新加载此页面。</source>
         <translation>程序出错，已停止运行：请重新加载此页面。</translation>
     </message>
+    <message>
+        <source>有新版本：重新载入</source>
+        <translation>有新版本：重新载入</translation>
+    </message>
 </context>
 <context>
     <name>Print</name>

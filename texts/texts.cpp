@@ -225,6 +225,10 @@ QString PageStopped() {
   return Q::translate("Page", "程序出错，已停止运行：请重新加载此页面。");
 }
 
+QString PageUpdateReady() {
+  return Q::translate("Page", "有新版本：重新载入");
+}
+
 QString VersionLine() {
   return QStringLiteral("%1 %2").arg(ProductName(), QStringLiteral(RINGCORE_VERSION));
 }

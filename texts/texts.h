@@ -59,11 +59,12 @@ QString TryHelp(const QString& command);
 QString NoDisplay();
 QString DisplayUnreachable(const QString& display);
 
-// The page's own: the link to the page in the other language, named in that language, and
-// what the page says when End cannot close its tab, and after the engine failed, when
-// only a reload starts it afresh.
+// The page's own: the link to the page in the other language, named in that language, what
+// the page says when End cannot close its tab, and after the engine failed, when only a
+// reload starts it afresh, and its button when a new release waits.
 QString OtherLanguageLink();
 QString PageEnded();
 QString PageStopped();
+QString PageUpdateReady();
 
 }  // namespace ringcore::texts

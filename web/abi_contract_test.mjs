@@ -13,14 +13,24 @@ if (!site || !factsFile) {
   process.stderr.write("usage: abi_contract_test.mjs SITE_DIR FACTS_FILE\n");
   process.exit(2);
 }
+// A file of the site by its name as written, which the build gives its content's hash:
+// page.js is page.<12 hex digits>.js there.
+function siteFile(name) {
+  const dot = name.lastIndexOf(".");
+  const pattern = new RegExp(`^${name.slice(0, dot)}(\\.[0-9a-f]{12})?${name.slice(dot).replace(".", "\\.")}$`);
+  const found = fs.readdirSync(site).filter((entry) => pattern.test(entry));
+  assert.equal(found.length, 1, `one ${name} in ${site}: ${found}`);
+  return path.join(site, found[0]);
+}
+
 const facts = JSON.parse(fs.readFileSync(factsFile, "utf8"));
 const context = { self: {}, Uint16Array, Uint8Array, String, Error };
-vm.runInNewContext(fs.readFileSync(path.join(site, "data.js"), "utf8"), context);
-vm.runInNewContext(fs.readFileSync(path.join(site, "engine_gate.js"), "utf8"), context);
+vm.runInNewContext(fs.readFileSync(siteFile("data.js"), "utf8"), context);
+vm.runInNewContext(fs.readFileSync(siteFile("engine_gate.js"), "utf8"), context);
 const DATA = context.self.RINGCORE_DATA;
 const ABI = DATA.abi;
 const EngineGate = context.self.RingcoreEngineGate;
-const wasm = new WebAssembly.Module(fs.readFileSync(path.join(site, "ringcore.wasm")));
+const wasm = new WebAssembly.Module(fs.readFileSync(siteFile("ringcore.wasm")));
 const indexOf = Object.fromEntries(DATA.fields.map((field) => [field.symbol, field.index]));
 
 function start(onBroken = () => assert.fail("the engine trapped")) {

@@ -3,6 +3,12 @@
 the build's host tool web/write_page_data.cpp), the engine's wasm, the pictures as the
 window's assets draw them, and the program's faces as web fonts.
 
+Every file but the entries (page_server.ENTRIES) is named by its content, and the files
+that name it name it so: a browser or a proxy that keeps a file for good keeps the right one,
+and one release's entry never loads another's files. The service worker holds the files with
+their SHA-256 digests. Beside each file that compresses, its brotli (.br) and gzip (.gz)
+copies, for a server to send as they are.
+
 The faces are the build's own subsets (assets/fonts), cut down once more to the characters
 the page can show: printable ASCII, for what a person types, and every text of the page in
 every language. What a person types beyond them comes from the browser's faces, as in the
@@ -10,17 +16,23 @@ window. WOFF2 (Debian's python3-brotli), which writes the same bytes for the sam
 
 Usage: make_page.py --page-data FILE --wasm FILE --sources DIR --pictures DIR --fonts DIR
                     --icon FILE --licence FILE --version X.Y.Z --out DIR
+       (@FILE in their place: arguments read from FILE, one a line)
 """
 
 import argparse
+import gzip
 import hashlib
 import json
 import os
+import re
 import shutil
 import sys
 
+import brotli
 from fontTools import subset
 from fontTools.ttLib import TTFont
+
+from page_server import COMPRESSED, ENTRIES, hashed_name
 
 # The page's files that its service worker holds, beside index.html.
 PICTURES = ["core-1x.png", "core-2x.png", "icon-1x.png", "icon-2x.png"]
@@ -67,7 +79,8 @@ def window_data(page_data, texts):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0],
+                                     fromfile_prefix_chars="@")
     for name in ("page-data", "wasm", "sources", "pictures", "fonts", "icon",
                  "licence", "version", "out"):
         parser.add_argument("--" + name, required=True)
@@ -99,6 +112,7 @@ def main():
     for face, source in FACES.items():
         web_font(os.path.join(args.fonts, source), faces[face], os.path.join(out, face + ".woff2"))
 
+    data["version"] = args.version
     with open(os.path.join(out, "data.js"), "w", encoding="utf-8", newline="\n") as file:
         file.write("// The window's geometry and texts, written by the build (web/make_page.py).\n")
         file.write("self.RINGCORE_DATA = ")
@@ -122,20 +136,90 @@ def main():
         json.dump(manifest, file, ensure_ascii=False, indent=2, sort_keys=True)
         file.write("\n")
 
-    # The service worker's cache is named by the files it holds, so that a new build
-    # replaces the old cache as a whole.
-    files = sorted(os.listdir(out))
-    digest = hashlib.sha256()
-    for name in files:
+    name_by_content(out)
+    write_worker(out, os.path.join(args.sources, "sw.js"), args.version)
+    compress(out)
+    return 0
+
+
+# The files in which other files' names are looked for: the page's own texts.
+TEXTS = (".html", ".css", ".js", ".webmanifest")
+
+
+def name_pattern(name):
+    """A file's name where it stands as a name: not inside another name, though a sentence
+    may end after it."""
+    return re.compile(r"(?<![\w.-])" + re.escape(name) + r"(?![\w-]|\.\w)")
+
+
+def name_by_content(out):
+    """Renames every file but the entries by its content, each file named after the files
+    it names, which then name it so: a file whose content names no file still to be named
+    goes next. Files that name each other cannot both be named by their content."""
+    waiting = {name for name in os.listdir(out) if name not in ENTRIES}
+    renamed = {}
+    while True:
+        # Every text names what has been renamed by its new name.
+        for name in os.listdir(out):
+            if name.endswith(TEXTS):
+                path = os.path.join(out, name)
+                with open(path, encoding="utf-8") as file:
+                    text = file.read()
+                for old, new in renamed.items():
+                    text = name_pattern(old).sub(new, text)
+                with open(path, "w", encoding="utf-8", newline="\n") as file:
+                    file.write(text)
+        renamed = {}
+        for name in sorted(waiting):
+            path = os.path.join(out, name)
+            if name.endswith(TEXTS):
+                with open(path, encoding="utf-8") as file:
+                    text = file.read()
+                if any(name_pattern(other).search(text) for other in waiting if other != name):
+                    continue
+            with open(path, "rb") as file:
+                new = hashed_name(name, hashlib.sha256(file.read()).hexdigest())
+            os.rename(path, os.path.join(out, new))
+            renamed[name] = new
+        if not waiting:
+            return
+        if not renamed:
+            sys.exit(f"make_page: {', '.join(sorted(waiting))} name each other")
+        waiting -= renamed.keys()
+
+
+def write_worker(out, source, version):
+    """sw.js with the page's files and their digests; its cache is named by the release
+    and the files it holds, so that a new build fills a cache of its own."""
+    files = [["./", None]]
+    for name in sorted(os.listdir(out)):
         with open(os.path.join(out, name), "rb") as file:
-            digest.update(name.encode() + b"\0" + file.read())
-    with open(os.path.join(args.sources, "sw.js"), encoding="utf-8") as file:
+            files.append([name, hashlib.sha256(file.read()).hexdigest()])
+    files[0][1] = dict(files)["index.html"]
+    release = hashlib.sha256(json.dumps(files).encode()).hexdigest()[:16]
+    with open(source, encoding="utf-8") as file:
         worker = file.read()
-    worker = worker.replace("@CACHE@", f"ringcore-{args.version}-{digest.hexdigest()[:16]}")
-    worker = worker.replace("@FILES@", json.dumps(["./"] + files))
+    worker = worker.replace("@RELEASE@", f"{version}-{release}")
+    worker = worker.replace(
+        "@FILES@", "[\n" + "".join(f"  {json.dumps(file)},\n" for file in files) + "]")
     with open(os.path.join(out, "sw.js"), "w", encoding="utf-8", newline="\n") as file:
         file.write(worker)
-    return 0
+
+
+def compress(out):
+    """Brotli and gzip copies beside each file that compresses, each kept only where it is
+    smaller. Both write the same bytes for the same input: gzip with no name and time 0."""
+    for name in sorted(os.listdir(out)):
+        if not name.endswith(COMPRESSED):
+            continue
+        with open(os.path.join(out, name), "rb") as file:
+            data = file.read()
+        copies = {".br": brotli.compress(data, quality=11),
+                  ".gz": gzip.compress(data, compresslevel=9, mtime=0)}
+        for suffix, packed in copies.items():
+            if len(packed) < len(data):
+                with open(os.path.join(out, name + suffix), "wb") as file:
+                    file.write(packed)
 
 
 if __name__ == "__main__":

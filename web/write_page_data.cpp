@@ -66,6 +66,7 @@ QJsonArray Fields(const QJsonValue& described) {
 QJsonObject Texts() {
   const ringcore::EngineMessage advice{ringcore::MessageId::CoreMaterialAdvice, "{figure}"};
   QJsonObject texts = ringcore::layout::DescribeWindowTexts();
+  texts.insert("product", ringcore::texts::ProductName());
   texts.insert("icon_name", ringcore::texts::IconName());
   texts.insert("drawing_name", ringcore::texts::DrawingName());
   texts.insert("drawing_description", ringcore::texts::DrawingDescription());
@@ -75,6 +76,7 @@ QJsonObject Texts() {
   texts.insert("switch_label", ringcore::texts::OtherLanguageLink());
   texts.insert("closed", ringcore::texts::PageEnded());
   texts.insert("stopped", ringcore::texts::PageStopped());
+  texts.insert("update", ringcore::texts::PageUpdateReady());
   return texts;
 }
 

@@ -1,19 +1,27 @@
 """The page (web/, --site: the folder the web build writes) in Debian's headless Chromium,
 served on 127.0.0.1: the window suite's worked example with its advice box, results and
 printout (print-to-PDF), and the window's keyboard protocol, in every language of the
-facts. Screenshots at 1x, 2x and a phone's width go to the artifacts.
+facts. Screenshots at 1x, 2x and a phone's width go to the artifacts. Then the page as a
+static host serves it, release after release (--make-page: what the build makes it from):
+its compressed copies and caching headers, and a new release over the one a visitor has.
 """
 
+import gzip
 import os
 import shutil
 import subprocess
+import sys
+import urllib.request
 
+import brotli
 import pytest
 
 from conftest import failed
+from page_server import ENTRIES, HASHED, Handler, Site
 from ringcore_driver.facts import Facts
-from ringcore_driver.proc import require_options, require_tools, wait_for
-from ringcore_driver.web import TOOLS, PageProgram, Site
+from ringcore_driver.folders import SOURCE_DIR
+from ringcore_driver.proc import Failure, require_options, require_tools, wait_for
+from ringcore_driver.web import TOOLS, PageProgram
 
 # The advice box's one button as Qt words it in each language.
 OK = {"zh": "确定", "en": "OK"}
@@ -311,3 +319,288 @@ def test_a_failure_in_the_engine_stops_the_page_for_good(page, facts):
     reported = page.warnings()
     assert len(reported) == 1 and "the engine failed" in reported[0], reported
     page.console.clear()
+
+
+def fetch(url, accept=None, since=None):
+    """(status, headers, body as sent) of a GET."""
+    request = urllib.request.Request(url)
+    if accept is not None:
+        request.add_header("Accept-Encoding", accept)
+    if since is not None:
+        request.add_header("If-Modified-Since", since)
+    try:
+        with urllib.request.urlopen(request, timeout=10) as response:
+            return response.status, response.headers, response.read()
+    except urllib.error.HTTPError as error:
+        return error.code, error.headers, error.read()
+
+
+DECODE = {None: lambda body: body, "br": brotli.decompress, "gzip": gzip.decompress}
+
+
+@pytest.mark.parametrize("accept, coding", [
+    ("gzip, deflate, br", "br"),
+    ("gzip", "gzip"),
+    ("br;q=0, gzip;q=0.5", "gzip"),
+    ("*", "br"),
+    ("identity", None),
+    (None, None),
+])
+def test_the_server_sends_the_compressed_copy_the_request_accepts(site, options, accept,
+                                                                  coding):
+    for name in sorted(os.listdir(options.site)):
+        if name.endswith((".br", ".gz")):
+            continue
+        with open(os.path.join(options.site, name), "rb") as file:
+            plain = file.read()
+        compressed = os.path.exists(os.path.join(options.site, name + ".gz"))
+        status, headers, body = fetch(site.url + name, accept)
+        assert status == 200, name
+        sent = coding if compressed else None
+        assert headers.get("Content-Encoding") == sent, name
+        assert DECODE[sent](body) == plain, name
+        assert (headers.get("Vary") == "Accept-Encoding") == compressed, name
+    status, headers, body = fetch(site.url, accept)
+    assert headers.get("Content-Encoding") == coding
+    assert b"<!DOCTYPE html>" in DECODE[coding](body)
+
+
+def test_entries_are_checked_on_every_load_and_the_rest_kept_for_good(site, options):
+    names = [name for name in os.listdir(options.site) if not name.endswith((".br", ".gz"))]
+    assert ENTRIES | {"sw.js"} <= set(names)
+    assert {"ringcore", "page", "data", "sans", "song"} <= \
+        {name.split(".")[0] for name in names if HASHED.match(name)}
+    for name in names:
+        _, headers, _ = fetch(site.url + name)
+        if name in ENTRIES or name == "sw.js":
+            assert headers["Cache-Control"] == "no-cache", name
+            status, _, _ = fetch(site.url + name, since=headers["Last-Modified"])
+            assert status == 304, name
+        else:
+            assert HASHED.match(name), f"{name} is neither an entry nor named by its content"
+            assert headers["Cache-Control"] == "public, max-age=31536000, immutable", name
+
+
+def test_the_compressed_copies_are_the_same_bytes_in_every_build(options):
+    """gzip's header holds no name and no time; both copies hold the file."""
+    for name in sorted(os.listdir(options.site)):
+        path = os.path.join(options.site, name)
+        if not name.endswith(".gz"):
+            continue
+        with open(path, "rb") as file:
+            packed = file.read()
+        assert packed[3] & 0x08 == 0 and packed[4:8] == b"\0\0\0\0", name
+        with open(path[:-3], "rb") as file:
+            plain = file.read()
+        assert gzip.decompress(packed) == plain
+        with open(path[:-3] + ".br", "rb") as file:
+            assert brotli.decompress(file.read()) == plain
+
+
+class AnyHost(Handler):
+    """A static host that says nothing of caching (nginx's default: the browser keeps a file
+    for a tenth of its age) or keeps every file for a year."""
+
+    policy = None
+
+    def cache_control(self, name):
+        return self.policy
+
+
+@pytest.fixture(scope="session")
+def release(options, tmp_path_factory):
+    """release(version): the folder of the page as the build makes it, of that version."""
+    require_options(options, "make_page")
+    root = tmp_path_factory.mktemp("releases")
+    made = {}
+
+    def make(version):
+        if version not in made:
+            out = str(root / version)
+            subprocess.run([sys.executable, os.path.join(SOURCE_DIR, "web", "make_page.py"),
+                            "@" + options.make_page, "--version", version, "--out", out],
+                           check=True)
+            made[version] = out
+        return made[version]
+    return make
+
+
+def publish(release, folder, year):
+    """The host's folder replaced by a release unpacked from its zip, whose files all carry
+    its one time, long ago: a browser's heuristics keep them for weeks."""
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.copytree(release, folder)
+    stamp = 86400 * 365 * (year - 1970)
+    for name in os.listdir(folder):
+        os.utime(os.path.join(folder, name), (stamp, stamp))
+
+
+def shown(page):
+    """The release the page shows and the names of every file it loaded, or None while it
+    loads."""
+    from selenium.common.exceptions import WebDriverException
+
+    try:
+        return page.script(
+            "if (document.documentElement.dataset.ready !== 'true') return null;"
+            "return [document.getElementById('version').textContent,"
+            " performance.getEntriesByType('resource').map((entry) => entry.name)"
+            "  .concat([...document.scripts].map((script) => script.src))"
+            "  .map((url) => new URL(url).pathname.split('/').pop())]")
+    except WebDriverException as error:
+        raise Failure(str(error)) from error
+
+
+def wait_release(page, version):
+    def showing():
+        seen = shown(page)
+        if seen and not seen[0].endswith(" " + version):
+            raise Failure(f"the page shows {seen[0]}")
+        return seen
+    return wait_for(20, f"the page of {version}", showing)
+
+
+def own_and_other_caches(page):
+    names = page.script("return caches.keys()")
+    own = [name for name in names if name.startswith(f"zanmiro-ringcore {page.url} ")]
+    return own, sorted(set(names) - set(own))
+
+
+# Caches that are not this page's: another tool's on the same origin, and this page's in
+# another folder of it.
+OTHER_CACHES = """
+const others = ["another tool", `zanmiro-ringcore ${new URL("other/", location.href)} 1.0`];
+return Promise.all(others.map((name) =>
+    caches.open(name).then((cache) => cache.put("kept", new Response("kept")))))
+  .then(() => others);
+"""
+
+# Whether a new release waits, once the browser has looked for one.
+WAITING = """
+return navigator.serviceWorker.getRegistration()
+  .then((registration) => registration.update().then(() => registration))
+  .then((registration) => !!registration.waiting);
+"""
+
+
+def wait_controlled(page):
+    wait_for(10, "the service worker to control the page",
+             lambda: page.script("return !!navigator.serviceWorker.controller"))
+
+
+@pytest.mark.parametrize("policy", [None, "max-age=31536000"],
+                         ids=["no-cache-control", "max-age-a-year"])
+def test_a_new_release_reaches_a_returning_visitor_whole(site, release, options, work,
+                                                         policy):
+    """Release 2 over the release 1 a visitor has with its worker: on their return the
+    page says a new version is ready and reloads into it; release 3, left waiting, is what
+    the visitor's next visit opens. Each time every file loaded is that release's, and only
+    the page's own old cache goes."""
+    facts = Facts(options.facts, "zh")
+    folder = os.path.join(work, "host")
+    publish(release("9.0.1"), folder, 2020)
+    host = Site(folder, handler=type("Host", (AnyHost,), {"policy": policy}))
+    visitor = PageProgram(facts, work, host.url, options.chromium, options.chromedriver)
+    try:
+        visitor.start()
+        wait_release(visitor, "9.0.1")
+        wait_controlled(visitor)
+        others = sorted(visitor.script(OTHER_CACHES))
+
+        previous = "9.0.1"
+        for version, year, take in (("9.0.2", 2021, "the note"), ("9.0.3", 2022, "next visit")):
+            publish(release(version), folder, year)
+            visitor.driver.get(visitor.url)
+            wait_release(visitor, previous)
+            wait_for(20, f"{version} to wait", lambda: visitor.script(WAITING))
+            wait_release(visitor, previous)
+            if take == "the note":
+                wait_for(10, "the new version's note", lambda: visitor.script(
+                    "return !reload.hidden && reload.textContent ==="
+                    " RINGCORE_DATA.languages.zh.update"))
+                visitor.driver.find_element("id", "reload").click()
+            else:
+                visitor.stop()
+                visitor.start()
+            names = wait_release(visitor, version)[1]
+            assert set(names) <= set(os.listdir(release(version))), names
+            assert any(name.startswith("ringcore.") for name in names)
+            own, kept = own_and_other_caches(visitor)
+            assert len(own) == 1 and own[0].split(" ")[-1].startswith(version + "-"), own
+            assert kept == others
+            assert visitor.script("return reload.hidden")
+            previous = version
+    finally:
+        visitor.stop()
+        host.stop()
+
+
+def test_a_release_half_served_is_not_installed(site, release, options, work):
+    """A host (a CDN before it) that serves the new release but the old index.html: the new
+    release's install fails and the old one stays whole."""
+    facts = Facts(options.facts, "zh")
+    folder = os.path.join(work, "host")
+    publish(release("9.0.1"), folder, 2020)
+    host = Site(folder)
+    visitor = PageProgram(facts, work, host.url, options.chromium, options.chromedriver)
+    try:
+        visitor.start()
+        wait_controlled(visitor)
+        new = release("9.0.2")
+        for name in os.listdir(new):
+            if not name.startswith("index.html"):
+                shutil.copy2(os.path.join(new, name), folder)
+        visitor.driver.get(visitor.url)
+        visitor.wait_ready()
+        settled = ("return navigator.serviceWorker.getRegistration().then((registration) =>"
+                   " !registration.installing && [!!registration.waiting])")
+        visitor.script(WAITING)
+        assert wait_for(10, "the install to end", lambda: visitor.script(settled)) == [False]
+        own, _ = own_and_other_caches(visitor)
+        assert [name.split(" ")[-1][:6] for name in own] == ["9.0.1-"]
+        wait_release(visitor, "9.0.1")
+        assert visitor.script("return reload.hidden")
+    finally:
+        visitor.stop()
+        host.stop()
+
+
+def test_open_tabs_offer_a_new_release_and_only_the_one_asked_reloads(site, release, options,
+                                                                       work):
+    """Two tabs of release 1 stay open while release 2 is published: the one looked at
+    again offers it without a new visit, and so does the other, which takes it over and
+    reloads into it; the tab looked at keeps what was typed into it and offers a reload."""
+    facts = Facts(options.facts, "zh")
+    folder = os.path.join(work, "host")
+    publish(release("9.0.1"), folder, 2020)
+    host = Site(folder)
+    visitor = PageProgram(facts, work, host.url, options.chromium, options.chromedriver)
+    try:
+        visitor.start()
+        wait_controlled(visitor)
+        first = visitor.driver.current_window_handle
+        visitor.driver.switch_to.new_window("tab")
+        visitor.driver.get(visitor.url)
+        wait_release(visitor, "9.0.1")
+        wait_controlled(visitor)
+        visitor.click("OD")
+        visitor.type("100")
+        publish(release("9.0.2"), folder, 2021)
+        offered = "return !reload.hidden"
+        visitor.script("document.dispatchEvent(new Event('visibilitychange'))")
+        wait_for(20, "the note in the tab looked at again", lambda: visitor.script(offered))
+
+        second = visitor.driver.current_window_handle
+        visitor.driver.switch_to.window(first)
+        wait_for(10, "the note in the other tab", lambda: visitor.script(offered))
+        visitor.driver.find_element("id", "reload").click()
+        wait_release(visitor, "9.0.2")
+        visitor.driver.switch_to.window(second)
+        wait_for(10, "the note once the other tab took over", lambda: visitor.script(offered))
+        assert shown(visitor)[0].endswith(" 9.0.1")
+        assert visitor.read("OD") == "100"
+        visitor.driver.find_element("id", "reload").click()
+        wait_release(visitor, "9.0.2")
+    finally:
+        visitor.stop()
+        host.stop()

@@ -1,4 +1,4 @@
-// The one way into the engine: page.js calls every export through an EngineGate. A call
+// The one way into the engine: the page calls every export through an EngineGate. A call
 // that fails (a trap: linear memory exhausted, or the engine's own abort) may leave the
 // engine's memory half written, so the first failure closes the gate for good: every later
 // call throws at once without entering the engine, and onBroken hears of the failure once.

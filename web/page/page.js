@@ -1,7 +1,7 @@
 // The window in HTML, bound to the engine in WebAssembly as ui/ binds the Qt window to
 // it: every rule of the calculator is the engine's (web/c_abi.cpp); this file draws the
 // window from the build's data (data.js), hands keystrokes and clicks to the engine through
-// its gate (engine_gate.js) and shows what it answers.
+// its gate (EngineGate) and shows what it answers.
 "use strict";
 
 (() => {
@@ -404,9 +404,67 @@
     focusControl(controls.get(first.object_name), "other");
     document.documentElement.dataset.ready = "true";
     performance.mark("ringcore-ready");
-    if ("serviceWorker" in navigator && location.protocol.startsWith("http")) {
-      navigator.serviceWorker.register("sw.js").catch(() => {});
+    keepOffline();
+  }
+
+  // The release shows under the window. The service worker keeps it for offline use; a new
+  // release waits in a worker of its own until no tab shows this one (the next visit), and
+  // the note offers it at once: the new worker takes over and this tab reloads into it.
+  // Another tab of the old release keeps what it has loaded and offers a reload.
+  function keepOffline() {
+    byId("version").textContent = `${T.product} ${DATA.version}`;
+    if (!("serviceWorker" in navigator) || !location.protocol.startsWith("http")) {
+      return;
     }
+    const workers = navigator.serviceWorker;
+    const reload = byId("reload");
+    reload.textContent = T.update;
+    let waiting = null;
+    let taking = false;
+    const offer = (worker) => {
+      waiting = worker;
+      reload.hidden = false;
+    };
+    reload.addEventListener("click", () => {
+      if (waiting && waiting.state === "installed") {
+        taking = true;
+        waiting.postMessage("take-over");
+      } else {
+        location.reload();
+      }
+    });
+    // The first worker takes over a page that had none: nothing to reload then.
+    let controlled = !!workers.controller;
+    workers.addEventListener("controllerchange", () => {
+      if (taking) {
+        location.reload();
+      } else if (controlled) {
+        offer(null);
+      }
+      controlled = true;
+    });
+    workers
+      .register("sw.js")
+      .then((registration) => {
+        if (registration.waiting && workers.controller) {
+          offer(registration.waiting);
+        }
+        registration.addEventListener("updatefound", () => {
+          const worker = registration.installing;
+          worker.addEventListener("statechange", () => {
+            if (worker.state === "installed" && workers.controller) {
+              offer(worker);
+            }
+          });
+        });
+        // A tab left open looks for a new release when it is looked at again.
+        document.addEventListener("visibilitychange", () => {
+          if (document.visibilityState === "visible") {
+            registration.update().catch(() => {});
+          }
+        });
+      })
+      .catch(() => {});
   }
 
   start().catch((error) => {

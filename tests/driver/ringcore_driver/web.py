@@ -1,18 +1,16 @@
 """The page (web/) as a person meets it in a browser: served on 127.0.0.1 from the folder
-the web build writes, opened in Debian's headless Chromium through chromedriver
-(selenium). `PageProgram` is the `Program` adapter for it: fields are the inputs whose id
-is the window's object name, the advice box is the page's modal <dialog>.
+the web build writes (by web/page_server.py, as web/serve serves it), opened in Debian's
+headless Chromium through chromedriver (selenium). `PageProgram` is the `Program` adapter
+for it: fields are the inputs whose id is the window's object name, the advice box is the
+page's modal <dialog>.
 
 The browser keeps every file of its own in a folder of the test's (`start_browser`): its
 profile, and a home with its XDG folders and a runtime folder, so that a run writes
 nothing into the user's home.
 """
 
-import functools
-import http.server
 import os
 import tempfile
-import threading
 
 from .facts import Rect
 from .program import Program
@@ -26,30 +24,6 @@ TOOLS = {"/usr/bin/chromium": "chromium", "/usr/bin/chromedriver": "chromium-dri
 _KEYS = {"Return": "\ue006", "KP_Enter": "\ue007", "Tab": "\ue004", "Escape": "\ue00c",
          "space": " ", "BackSpace": "\ue003", "Home": "\ue011", "End": "\ue010"}
 _SHIFT = "\ue008"
-
-
-class _QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
-                      ".js": "text/javascript", ".woff2": "font/woff2"}
-
-    def log_message(self, format, *args):  # noqa: A002 - the base class's name
-        pass
-
-
-class Site:
-    """The page's folder served on 127.0.0.1 at a free port, until stop()."""
-
-    def __init__(self, folder):
-        handler = functools.partial(_QuietHandler, directory=folder)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-
-    def stop(self):
-        self.server.shutdown()
-        self.server.server_close()
 
 
 def chromium_arguments(profile, width=760, height=640, scale=1):

@@ -1,7 +1,8 @@
 // Writes what the page needs of the window beyond the facts file (tests/facts/): the
 // icon's and the banner's places, each field's presentation and its FieldRef value (the
-// C ABI's field number), the advice box's wording with the figure left open as
-// "{figure}", its OK button as Qt words it, and the accessible names, in every language.
+// C ABI's field number), the frame each control is in, the advice box's wording with the
+// figure left open as "{figure}", its OK button as Qt words it, the accessible names and
+// the page's own texts, in every language.
 // A host tool of the web build: the page is drawn from this and the facts, never from the
 // C++ sources.
 //
@@ -19,6 +20,7 @@
 
 #include "calc/advice_message.h"
 #include "layout/field_presentation.h"
+#include "layout/object_names.h"
 #include "layout/window_geometry.h"
 #include "model/field_map.h"
 #include "texts/language.h"
@@ -73,7 +75,37 @@ QJsonObject Texts() {
       {"ok", QCoreApplication::translate("QPlatformTheme", "OK")},
       {"switch_label", ringcore::texts::OtherLanguageLink()},
       {"closed", ringcore::texts::PageEnded()},
+      {"close_name", ringcore::texts::CloseBoxName()},
+      {"noscript", ringcore::texts::NoScript()},
+      {"opened_as_file", ringcore::texts::OpenedAsFile()},
+      {"start_failed", ringcore::texts::StartFailed()},
+      {"result_item",
+       ringcore::texts::ResultItem(QStringLiteral("{caption}"), QStringLiteral("{text}"))},
+      {"result_separator", ringcore::texts::ResultSeparator()},
   };
+}
+
+// The frame each control of a frame is a child of, by object name, as the window parents
+// them: the page's frames hold their controls, so that a reader finds each field in its
+// group.
+QJsonObject Containers() {
+  using ringcore::layout::Container;
+  const auto frameOf = [](Container container) {
+    return Utf8(ringcore::layout::kFrames[static_cast<std::size_t>(container) - 1].objectName);
+  };
+  QJsonObject containers;
+  for (const auto& placement : ringcore::layout::kFieldPlacements) {
+    if (placement.container != Container::Window) {
+      containers.insert(ringcore::layout::ObjectNameOf(placement.field),
+                        frameOf(placement.container));
+    }
+  }
+  for (const auto& button : ringcore::layout::kButtons) {
+    containers.insert(ringcore::layout::ObjectNameOf(button.button), frameOf(Container::Frame1));
+  }
+  containers.insert(ringcore::layout::ObjectNameOf(ringcore::layout::FocusControl::Picture1),
+                    frameOf(Container::Frame1));
+  return containers;
 }
 
 }  // namespace
@@ -97,6 +129,7 @@ int main(int argc, char** argv) {
       {"image", RectOf(ToPixels(ringcore::layout::kImage1))},
       {"banner", RectOf(ToPixels(ringcore::layout::kLabel2))},
       {"fields", Fields()},
+      {"containers", Containers()},
       {"focus_button", 100},
       {"languages", languages},
   };

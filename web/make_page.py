@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the page's folder: the HTML window drawn at run time from the facts file and the
-page data (both written by the build's host tools), the engine's wasm, the pictures as the
+"""Writes the page's folder: each language's HTML (index.html and en.html, each with its
+title, description and manifest, from which the installed app opens in that language), the
+window drawn in it at run time from the facts file and the page data (both written by the
+build's host tools), the engine's wasm, the pictures as the
 window's assets draw them, and the program's faces as web fonts.
 
 The faces are the build's own subsets (assets/fonts), cut down once more to the characters
@@ -14,8 +16,10 @@ Usage: make_page.py --facts FILE --page-data FILE --wasm FILE --sources DIR --pi
 
 import argparse
 import hashlib
+import html
 import json
 import os
+import re
 import shutil
 import sys
 
@@ -24,7 +28,7 @@ from fontTools.ttLib import TTFont
 
 # The page's files that its service worker holds, beside index.html.
 PICTURES = ["core-1x.png", "core-2x.png", "icon-1x.png", "icon-2x.png"]
-SOURCES = ["index.html", "page.css", "page.js"]
+SOURCES = ["page.css", "page.js"]
 FACES = {"sans": "sans.otf", "song": "song.otf"}
 
 
@@ -74,6 +78,7 @@ def window_data(facts, page_data, texts):
         "fields": fields,
         "buttons": facts["buttons"],
         "picture": facts["picture"],
+        "containers": page_data["containers"],
         "image": page_data["image"],
         "banner": page_data["banner"],
         "tab_order": facts["tab_order"],
@@ -81,6 +86,52 @@ def window_data(facts, page_data, texts):
         "focus_button": page_data["focus_button"],
         "languages": languages,
     }
+
+
+def manifest_name(code):
+    return "manifest.webmanifest" if code == "zh" else f"manifest-{code}.webmanifest"
+
+
+def write_language(out, template, code, language, languages):
+    """The language's HTML and its manifest, whose app starts at that HTML."""
+    other = next(language for other_code, language in languages.items() if other_code != code)
+    values = {
+        "CODE": code,
+        "HTML_LANG": language["html_lang"],
+        "TITLE": language["title"],
+        "DESCRIPTION": language["description"],
+        "MANIFEST": manifest_name(code),
+        "NOSCRIPT": language["noscript"],
+        "CLOSE_NAME": language["close_name"],
+        "SWITCH_HREF": language["switch_href"],
+        "SWITCH_LANG": other["html_lang"],
+        "SWITCH_LABEL": language["switch_label"],
+    }
+    page = template
+    for key, value in values.items():
+        page = page.replace(f"@{key}@", html.escape(value))
+    if re.search(r"@[A-Z_]+@", page):
+        raise SystemExit(f"make_page.py: a placeholder is left in {language['page']}")
+    with open(os.path.join(out, language["page"]), "w", encoding="utf-8", newline="\n") as file:
+        file.write(page)
+
+    manifest = {
+        "name": language["product"],
+        "short_name": language["product"],
+        "description": language["description"],
+        "lang": language["html_lang"],
+        "id": language["start_url"],
+        "start_url": language["start_url"],
+        "scope": "./",
+        "display": "standalone",
+        "background_color": "#efefef",
+        "theme_color": "#efefef",
+        "icons": [{"src": "icon.svg", "sizes": "any", "type": "image/svg+xml"}],
+    }
+    with open(os.path.join(out, manifest_name(code)), "w", encoding="utf-8",
+              newline="\n") as file:
+        json.dump(manifest, file, ensure_ascii=False, indent=2, sort_keys=True)
+        file.write("\n")
 
 
 def main():
@@ -125,22 +176,10 @@ def main():
         json.dump(data, file, ensure_ascii=False, sort_keys=True, separators=(",", ":"))
         file.write(";\n")
 
-    chinese = data["languages"]["zh"]
-    manifest = {
-        "name": chinese["product"],
-        "short_name": chinese["product"],
-        "lang": "zh-CN",
-        "start_url": "./",
-        "scope": "./",
-        "display": "standalone",
-        "background_color": "#efefef",
-        "theme_color": "#efefef",
-        "icons": [{"src": "icon.svg", "sizes": "any", "type": "image/svg+xml"}],
-    }
-    with open(os.path.join(out, "manifest.webmanifest"), "w", encoding="utf-8",
-              newline="\n") as file:
-        json.dump(manifest, file, ensure_ascii=False, indent=2, sort_keys=True)
-        file.write("\n")
+    with open(os.path.join(args.sources, "index.html"), encoding="utf-8") as file:
+        template = file.read()
+    for code, language in data["languages"].items():
+        write_language(out, template, code, language, data["languages"])
 
     # The service worker's cache is named by the files it holds, so that a new build
     # replaces the old cache as a whole.

@@ -4,9 +4,13 @@ printout (print-to-PDF), and the window's keyboard protocol, in every language o
 facts. Screenshots at 1x, 2x and a phone's width go to the artifacts.
 """
 
+import html.parser
+import json
 import os
 import shutil
 import subprocess
+import urllib.parse
+import urllib.request
 
 import pytest
 
@@ -17,6 +21,8 @@ from ringcore_driver.web import TOOLS, PageProgram, Site
 
 # The advice box's one button as Qt words it in each language.
 OK = {"zh": "确定", "en": "OK"}
+# The title bar's close box, named apart from End.
+CLOSE = {"zh": "关闭窗口", "en": "Close the window"}
 
 
 @pytest.fixture(scope="session")
@@ -58,6 +64,10 @@ def pages_of(pdf):
     info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
     return int(next(line.split()[-1] for line in info.splitlines()
                     if line.startswith("Pages:")))
+
+
+def page_name(language):
+    return "" if language == "zh" else f"{language}.html"
 
 
 def test_worked_example_gives_the_results_and_the_advice(page, facts, artifacts, work):
@@ -166,6 +176,64 @@ def test_fields_are_labelled_by_their_captions(page, facts):
         assert element.is_enabled() == field.enabled
     for button in facts.buttons:
         assert page.driver.find_element(By.ID, button.object_name).text == button.caption
+    close_box = page.driver.find_element(By.ID, "close-box").accessible_name
+    assert close_box == CLOSE[facts.language] != facts.button["end"].caption
+
+
+class _Head(html.parser.HTMLParser):
+    """What a page's HTML says before any script runs."""
+
+    def __init__(self):
+        super().__init__()
+        self.found = {"title": "", "noscript": ""}
+        self.inside = None
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if tag == "html":
+            self.found["lang"] = attrs.get("lang")
+        elif tag == "meta" and attrs.get("name") == "description":
+            self.found["description"] = attrs.get("content")
+        elif tag == "link" and attrs.get("rel") == "manifest":
+            self.found["manifest"] = attrs.get("href")
+        if tag in ("title", "noscript"):
+            self.inside = tag
+
+    def handle_endtag(self, tag):
+        if tag == self.inside:
+            self.inside = None
+
+    def handle_data(self, data):
+        if self.inside:
+            self.found[self.inside] += data
+
+
+def test_each_language_has_its_own_html_and_installs_in_it(page, facts, site):
+    url = site.url + page_name(facts.language)
+    with urllib.request.urlopen(url) as response:
+        head = _Head()
+        head.feed(response.read().decode("utf-8"))
+    found = head.found
+    assert found["title"] == facts.title
+    assert found["description"] == facts.description
+    assert "JavaScript" in found["noscript"]
+    assert found["lang"] == page.script("return document.documentElement.lang")
+    assert found["lang"].startswith(facts.language)
+
+    manifest_url = urllib.parse.urljoin(url, found["manifest"])
+    with urllib.request.urlopen(manifest_url) as response:
+        manifest = json.load(response)
+    assert manifest["lang"] == found["lang"]
+    assert urllib.parse.urljoin(manifest_url, manifest["start_url"]) == url
+    assert manifest["display"] == "standalone"
+
+    # A link that names the other language in its query opens that language's page.
+    other = "en" if facts.language == "zh" else "zh"
+    page.driver.get(f"{url}?lang={other}")
+    wait_for(10, "the other language's page", lambda: page.script(
+        "return document.documentElement.dataset.ready === 'true' &&"
+        " document.documentElement.dataset.language") == other)
+    assert page.driver.current_url == site.url + page_name(other)
 
 
 def test_end_closes_or_says_the_tab_can_be_closed(page, facts):

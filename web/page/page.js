@@ -12,9 +12,15 @@
   // own selection.
   const LAST_SELECTED_ELEMENT = 10;
 
-  const query = new URLSearchParams(location.search);
-  const code = query.get("lang") === "en" ? "en" : "zh";
+  // Each language has its own HTML (web/make_page.py), which names its language.
+  const code = document.documentElement.dataset.language;
   const T = DATA.languages[code];
+  // A link that names the language in its query (?lang=en) opens that language's page.
+  const asked = new URLSearchParams(location.search).get("lang");
+  if (asked && asked !== code && DATA.languages[asked]) {
+    location.replace(DATA.languages[asked].start_url);
+    return;
+  }
 
   const byId = (id) => document.getElementById(id);
   const client = byId("client");
@@ -41,13 +47,6 @@
   }
 
   function drawWindow() {
-    document.documentElement.lang = T.html_lang;
-    document.title = T.title;
-    byId("title").textContent = T.title;
-    const link = byId("switch");
-    link.textContent = T.switch_label;
-    link.href = T.switch_href;
-    link.lang = code === "en" ? "zh-CN" : "en";
     client.style.width = `${DATA.client_area.width}px`;
     client.style.height = `${DATA.client_area.height}px`;
 
@@ -127,7 +126,6 @@
     buttons[1].addEventListener("click", () => window.print());
     buttons[2].addEventListener("click", end);
     byId("close-box").addEventListener("click", end);
-    byId("close-box").setAttribute("aria-label", T.buttons.end);
     byId("advice-ok").textContent = T.ok;
   }
 

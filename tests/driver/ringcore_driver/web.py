@@ -88,7 +88,7 @@ class PageProgram(Program):
     def __init__(self, facts, work, url, chromium, chromedriver, scale=1, name="page"):
         # No X server of its own: its keys go to the page through WebDriver (type, press).
         super().__init__(facts, os.path.join(work, f"{name}.log"), screen=None)
-        self.url = url if facts.language == "zh" else f"{url}?lang={facts.language}"
+        self.url = url if facts.language == "zh" else f"{url}{facts.language}.html"
         self.chromium = chromium
         self.chromedriver = chromedriver
         self.scale = scale

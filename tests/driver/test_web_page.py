@@ -23,6 +23,9 @@ from ringcore_driver.web import TOOLS, PageProgram, Site
 OK = {"zh": "确定", "en": "OK"}
 # The title bar's close box, named apart from End.
 CLOSE = {"zh": "关闭窗口", "en": "Close the window"}
+# How the live region words each result and what stands between them.
+ITEM = {"zh": "{}：{}", "en": "{}: {}"}
+SEPARATOR = {"zh": "；", "en": "; "}
 
 
 @pytest.fixture(scope="session")
@@ -110,18 +113,35 @@ def test_enter_walks_by_index_and_enter_in_i0_waits_for_calculate(page, facts):
         page.wait_focus(symbol)
 
 
-def test_tab_walks_the_tab_order_and_starts_again(page, facts):
+def outside_the_window(page):
+    return page.script("return !document.getElementById('window')"
+                       ".contains(document.activeElement)")
+
+
+def test_tab_walks_the_tab_order_and_leaves_the_window_at_its_ends(page, facts):
+    """Inside, the window's own Tab order; after its last control Tab goes on to the
+    language link and past the page's end, and comes back at the first control; Shift+Tab
+    from the link comes back at the last one and leaves before the first."""
     stops = [name for name in facts.tab_stops()
              if name not in (facts.button["calculate"].object_name,
                              facts.button["print"].object_name)]
-    start = stops.index(facts.field(facts.first_focus).object_name)
-    order = stops[start:] + stops[:start]
-    for name in order[1:] + order[:1]:
+    assert stops[0] == facts.field(facts.first_focus).object_name
+    for name in stops[1:] + ["switch"]:
         page.press("Tab")
         assert page.focused_id() == name
-    for name in reversed(order):
+    for name in reversed(stops):
         page.press("shift+Tab")
         assert page.focused_id() == name
+    page.press("shift+Tab")
+    assert outside_the_window(page)
+    page.press("Tab")
+    assert page.focused_id() == stops[0]
+    for _ in stops:
+        page.press("Tab")
+    assert page.focused_id() == "switch"
+    # Past the page's end: a headless browser has no controls of its own to pass through.
+    page.press("Tab")
+    assert page.focused_id() == stops[0]
 
 
 def test_focus_selects_the_text_so_typing_replaces_it(page, facts):
@@ -178,6 +198,75 @@ def test_fields_are_labelled_by_their_captions(page, facts):
         assert page.driver.find_element(By.ID, button.object_name).text == button.caption
     close_box = page.driver.find_element(By.ID, "close-box").accessible_name
     assert close_box == CLOSE[facts.language] != facts.button["end"].caption
+
+
+def accessible_ancestors(page, element_id):
+    """(role, name) of the element's node in the accessibility tree and of every node
+    above it, up to the document."""
+    found = page.driver.execute_cdp_cmd(
+        "Runtime.evaluate", {"expression": f"document.getElementById({json.dumps(element_id)})"})
+    nodes = page.driver.execute_cdp_cmd(
+        "Accessibility.getPartialAXTree",
+        {"objectId": found["result"]["objectId"], "fetchRelatives": True})["nodes"]
+    by_id = {node["nodeId"]: node for node in nodes}
+    chain, node = [], nodes[0]
+    while node is not None:
+        chain.append((node["role"].get("value"), node.get("name", {}).get("value")))
+        node = by_id.get(node.get("parentId"))
+    return chain
+
+
+def inside(outer, inner):
+    return (outer.x <= inner.x and outer.y <= inner.y and
+            inner.x + inner.width <= outer.x + outer.width and
+            inner.y + inner.height <= outer.y + outer.height)
+
+
+def test_each_frame_is_a_group_that_holds_its_fields(page, facts):
+    for field in facts.fields:
+        frames = [frame.caption for frame in facts.frames if inside(frame.rect, field.rect)]
+        chain = accessible_ancestors(page, field.object_name)
+        assert chain[0] == ("textbox", field.caption)
+        assert [name for role, name in chain[1:] if role == "group"] == frames, field.symbol
+
+
+def announced(page):
+    return page.script("return document.getElementById('results').textContent")
+
+
+def expected_announcement(page, facts, before):
+    """Each field the last step changed, by its caption and text, in the window's order."""
+    items = []
+    for field in facts.fields:
+        text = page.read(field.symbol)
+        if text not in (before[field.symbol], ""):
+            items.append(ITEM[facts.language].format(field.caption, text))
+    return SEPARATOR[facts.language].join(items)
+
+
+def test_results_are_announced_after_enter_and_calculate(page, facts):
+    region = page.script("const r = document.getElementById('results');"
+                         "return [r.getAttribute('role'), r.getAttribute('aria-live')]")
+    assert region == ["status", "polite"]
+    for symbol, text in facts.inputs:
+        page.click(symbol)
+        page.type(text)
+    before = {field.symbol: page.read(field.symbol) for field in facts.fields}
+    page.press("Return")
+    page.wait_advice()
+    assert announced(page) == ""  # the box first, the results once it is closed
+    page.dismiss_advice()
+    page.expect(facts.results)
+    text = announced(page)
+    assert text == expected_announcement(page, facts, before)
+    assert ITEM[facts.language].format(facts.field("N1").caption, facts.results["N1"]) in text
+
+    page.click("VIN")
+    page.type("110")
+    before = {field.symbol: page.read(field.symbol) for field in facts.fields}
+    page.click(facts.button["calculate"].caption)
+    wait_for(5, "the results of Calculate", lambda: page.read("N1") != before["N1"])
+    assert announced(page) == expected_announcement(page, facts, before) != text
 
 
 class _Head(html.parser.HTMLParser):

@@ -26,6 +26,9 @@ CLOSE = {"zh": "关闭窗口", "en": "Close the window"}
 # How the live region words each result and what stands between them.
 ITEM = {"zh": "{}：{}", "en": "{}: {}"}
 SEPARATOR = {"zh": "；", "en": "; "}
+# What the page says where it cannot start: opened as a file, or anything else.
+OPENED_AS_FILE = {"zh": "本页不能直接从文件打开，须经 HTTP 提供", "en": "it has to be served over HTTP"}
+START_FAILED = {"zh": "程序无法启动。请重新载入本页", "en": "The program could not start. Reload"}
 
 
 @pytest.fixture(scope="session")
@@ -323,6 +326,49 @@ def test_each_language_has_its_own_html_and_installs_in_it(page, facts, site):
         "return document.documentElement.dataset.ready === 'true' &&"
         " document.documentElement.dataset.language") == other)
     assert page.driver.current_url == site.url + page_name(other)
+
+
+@pytest.mark.parametrize("how", ["file", "blocked"])
+def test_a_page_that_cannot_start_says_what_to_do(how, facts, site, options, work, artifacts):
+    """Opened from its folder as a file, or with its engine out of reach: a message over
+    the greyed window, in view, in the page's language."""
+    program = PageProgram(facts, work, site.url, options.chromium, options.chromedriver)
+    try:
+        program.launch()
+        if how == "file":
+            url = "file://" + os.path.join(os.path.abspath(options.site),
+                                           page_name(facts.language) or "index.html")
+            hint = OPENED_AS_FILE[facts.language]
+        else:
+            program.driver.execute_cdp_cmd("Network.enable", {})
+            program.driver.execute_cdp_cmd("Network.setBlockedURLs",
+                                           {"urls": ["*ringcore.wasm"]})
+            url = program.url
+            hint = START_FAILED[facts.language]
+        program.driver.get(url)
+        wait_for(10, "the page to say it cannot start", lambda: program.script(
+            "return document.documentElement.dataset.ready") == "failed")
+        shown = program.script("""
+            const message = document.getElementById('failed');
+            const box = message.getBoundingClientRect();
+            const centre = document.elementFromPoint((box.left + box.right) / 2,
+                                                     (box.top + box.bottom) / 2);
+            return {text: message.textContent, role: message.getAttribute('role'),
+                    inView: box.width > 0 && box.top >= 0 && box.left >= 0 &&
+                        box.bottom <= innerHeight && box.right <= innerWidth,
+                    onTop: message.contains(centre),
+                    inert: document.getElementById('client').inert,
+                    lang: document.documentElement.lang};
+            """)
+        assert hint in shown["text"]
+        assert "python3 -m http.server" in shown["text"] and "web/serve" in shown["text"]
+        assert shown["lang"].startswith(facts.language)
+        assert shown["role"] == "alert" and shown["inView"] and shown["onTop"]
+        assert shown["inert"]
+        program.driver.save_screenshot(
+            os.path.join(artifacts, f"cannot-start-{how}-{facts.language}.png"))
+    finally:
+        program.stop()
 
 
 def test_end_closes_or_says_the_tab_can_be_closed(page, facts):

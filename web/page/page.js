@@ -472,10 +472,27 @@
     }
   }
 
-  start().catch((error) => {
+  // Where the page cannot run, it says so over the greyed window, in view, and says what
+  // to do: opened as a file, no browser lets it fetch its engine.
+  function failed(error) {
+    if (error) {
+      console.error(error);
+    }
+    client.inert = true;
+    byId("window").classList.add("stopped");
+    const message = byId("failed");
+    message.textContent = location.protocol === "file:" ? T.opened_as_file : T.start_failed;
+    message.hidden = false;
+    message.scrollIntoView({ block: "nearest" });
     document.documentElement.dataset.ready = "failed";
-    const note = byId("closed");
-    note.textContent = String(error);
-    note.hidden = false;
-  });
+  }
+
+  if (location.protocol === "file:") {
+    drawWindow();
+    fit();
+    window.addEventListener("resize", fit);
+    failed(null);
+  } else {
+    start().catch(failed);
+  }
 })();

@@ -97,6 +97,13 @@ class PageProgram(Program):
         self.console = []
 
     def start(self):
+        self.launch()
+        self.driver.get(self.url)
+        self.wait_ready()
+
+    def launch(self):
+        """The browser alone, with no page open yet: what a test sets up in it (files it
+        blocks) holds for the first page it opens."""
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
 
@@ -109,14 +116,12 @@ class PageProgram(Program):
             if "log_output" in Service.__init__.__code__.co_varnames \
             else Service(self.chromedriver, log_path=self.log)
         self.driver = webdriver.Chrome(service=service, options=options)
-        self.driver.get(self.url)
-        self.wait_ready()
 
     def wait_ready(self, timeout=20):
         def ready():
             state = self.script("return document.documentElement.dataset.ready || ''")
             if state == "failed":
-                raise Failure(f"the page failed: {self.script('return closed.textContent')}")
+                raise Failure(f"the page failed: {self.script('return failed.textContent')}")
             return state == "true"
         wait_for(timeout, "the page to be ready", ready)
 

@@ -96,6 +96,7 @@ def test_worked_example_gives_the_results_and_the_advice(page, facts, artifacts,
     if shutil.which("pdfinfo"):
         assert pages_of(pdf) == 1
     shutil.copyfile(pdf, os.path.join(artifacts, f"printout-{facts.language}.pdf"))
+    assert page.console_log() == [], "the console is not clean over the worked example"
 
 
 def shot_of(page, work, name):
@@ -371,6 +372,33 @@ def test_a_page_that_cannot_start_says_what_to_do(how, facts, site, options, wor
         program.stop()
 
 
+def press_edit_command(page, key, command):
+    """Ctrl+key as a person presses it, with the editing command the browser's own menu
+    sends for it."""
+    for kind in ("rawKeyDown", "keyUp"):
+        page.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+            "type": kind, "modifiers": 2, "key": key, "code": f"Key{key.upper()}",
+            "windowsVirtualKeyCode": ord(key.upper()),
+            "commands": [command] if kind == "rawKeyDown" else []})
+
+
+def test_nothing_reaches_the_window_behind_the_advice_box(page, facts):
+    page.type_worked_example()
+    page.wait_advice()
+    shown = {field.symbol: page.read(field.symbol) for field in facts.fields}
+    for key, command in [("z", "undo"), ("y", "redo"), ("z", "undo"), ("x", "cut"),
+                         ("v", "paste"), ("u", "undo")]:
+        press_edit_command(page, key, command)
+        assert {field.symbol: page.read(field.symbol) for field in facts.fields} == shown, \
+            command
+    page.script("document.execCommand('undo')")
+    assert {field.symbol: page.read(field.symbol) for field in facts.fields} == shown
+    assert page.advice() is not None
+    page.dismiss_advice()
+    page.expect(facts.results)
+    assert page.read(facts.inputs[-1][0]) == facts.inputs[-1][1]
+
+
 def test_end_closes_or_says_the_tab_can_be_closed(page, facts):
     page.click(facts.button["end"].caption)
     assert page.wait_exit(5, "End") == 0
@@ -388,6 +416,12 @@ def test_screens_at_2x_and_a_phone_width(page, facts, artifacts, work):
                         ".right")
     assert width <= 390
     assert page.script("return document.documentElement.scrollWidth") <= 390
+    # The printout at the window's own size, not at the phone's shrink.
+    zoom = "return getComputedStyle(document.getElementById('window')).zoom"
+    assert float(page.script(zoom)) < 1
+    page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+    assert page.script(zoom) == "1"
+    page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
     page.driver.save_screenshot(os.path.join(artifacts, f"phone-{facts.language}.png"))
     page.expect(facts.results)
 

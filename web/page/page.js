@@ -233,6 +233,9 @@
       }
     });
     input.addEventListener("input", (event) => {
+      if (restoreBehindBox(input, field.index)) {
+        return;
+      }
       if (!event.isComposing) {
         edited(field.index, input.value);
       }
@@ -332,6 +335,7 @@
   }
 
   let focusBeforeBox = null;
+  let onBox = null; // the message the open box shows
 
   function nextMessage() {
     const box = byId("advice");
@@ -347,9 +351,47 @@
     focusBeforeBox = document.activeElement;
     byId("advice-title").textContent = T.advice_title;
     byId("advice-text").textContent = T.advice_text.replace("{figure}", message.figure);
+    onBox = message;
     show(message);
     box.showModal();
     byId("advice-ok").focus();
+  }
+
+  // The box is modal for what the browser does to the document too: its undo and redo
+  // (which are the document's, past inert), paste, cut and drop would change a field
+  // behind the box, and the page would hand that text to the engine.
+  const EDIT_EVENTS = ["beforeinput", "paste", "cut", "drop", "dragover"];
+
+  function guardBehindBox(event) {
+    const box = byId("advice");
+    if (box.open && !box.contains(event.target)) {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+    }
+  }
+
+  // What still changes a field behind the box (a script's execCommand) is put back as the
+  // box shows it, and the engine never hears of it.
+  function restoreBehindBox(input, index) {
+    if (!byId("advice").open || !onBox) {
+      return false;
+    }
+    input.value = onBox.texts[index];
+    return true;
+  }
+
+  function guardUndoKeys(event) {
+    const key = event.key.toLowerCase();
+    if (byId("advice").open && (event.ctrlKey || event.metaKey) && (key === "z" || key === "y")) {
+      event.preventDefault();
+    }
+  }
+
+  function keepBoxModal() {
+    for (const type of EDIT_EVENTS) {
+      document.addEventListener(type, guardBehindBox, true);
+    }
+    document.addEventListener("keydown", guardUndoKeys, true);
   }
 
   // A browser lets a page close only the window a script opened, or a tab that has been
@@ -456,6 +498,7 @@
         pageLeft = false;
       }, 0);
     });
+    keepBoxModal();
     byId("advice").addEventListener("close", nextMessage);
     byId("advice-ok").addEventListener("click", () => byId("advice").close());
     client.inert = true;

@@ -252,11 +252,16 @@ class PageProgram(Program):
         wait_for(seconds, f"the page to end after {what}", ended)
         return 0
 
+    def console_log(self):
+        """Everything the browser's console has shown of the page so far, every level."""
+        self.console += self.driver.get_log("browser")
+        return [f"{entry['level']}: {entry['message']}" for entry in self.console]
+
     def warnings(self):
         """What the page wrote to the browser's console beyond plain logs."""
-        self.console += [entry for entry in self.driver.get_log("browser")
-                         if entry["level"] in ("SEVERE", "WARNING")]
-        return [f"{entry['level']}: {entry['message']}" for entry in self.console]
+        self.console_log()
+        return [f"{entry['level']}: {entry['message']}" for entry in self.console
+                if entry["level"] in ("SEVERE", "WARNING")]
 
     def print_pdf(self, path):
         """The page as Chromium prints it (print-to-PDF), into `path`."""

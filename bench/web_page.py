@@ -26,7 +26,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "driver"))
 
-from ringcore_driver.web import Site, chromium_arguments  # noqa: E402
+from ringcore_driver.web import Site, start_browser  # noqa: E402
 
 BARE = """<!DOCTYPE html>
 <html lang="zh-CN"><head><meta charset="utf-8"><title>bare</title></head>
@@ -51,17 +51,6 @@ for (let i = 0; i < count; ++i) {
 }
 return (performance.now() - start) / count;
 """
-
-
-def browser(profile):
-    from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service
-
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for argument in chromium_arguments(profile):
-        options.add_argument(argument)
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
 def ready_time(driver, url):
@@ -101,7 +90,8 @@ def main():
             if round_number % 2:
                 pair.reverse()
             for name, url in pair:
-                driver = browser(tempfile.mkdtemp(dir=work))
+                driver = start_browser("/usr/bin/chromium", "/usr/bin/chromedriver",
+                                       tempfile.mkdtemp(dir=work))
                 try:
                     times[f"{name} cold"].append(ready_time(driver, url))
                     times[f"{name} warm"].append(ready_time(driver, url))

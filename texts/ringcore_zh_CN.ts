@@ -180,6 +180,10 @@
         <source>；</source>
         <translation>；</translation>
     </message>
+    <message>
+        <source>程序出错，已停止运行：请重新加载此页面。</source>
+        <translation>程序出错，已停止运行：请重新加载此页面。</translation>
+    </message>
 </context>
 <context>
     <name>Print</name>

@@ -251,6 +251,10 @@ QString ResultSeparator() {
   return Q::translate("Page", "；");
 }
 
+QString PageStopped() {
+  return Q::translate("Page", "程序出错，已停止运行：请重新加载此页面。");
+}
+
 QString VersionLine() {
   return QStringLiteral("%1 %2").arg(ProductName(), QStringLiteral(RINGCORE_VERSION));
 }

@@ -60,9 +60,11 @@ QString NoDisplay();
 QString DisplayUnreachable(const QString& display);
 
 // The page's own: the link to the page in the other language, named in that language, and
-// what the page says when End cannot close its tab.
+// what the page says when End cannot close its tab, and after the engine failed, when
+// only a reload starts it afresh.
 QString OtherLanguageLink();
 QString PageEnded();
+QString PageStopped();
 // The title bar's close box, named apart from the End button that does the same.
 QString CloseBoxName();
 // What the page says where it cannot run: without JavaScript, opened as a file, or when

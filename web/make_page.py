@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the page's folder: each language's HTML (index.html and en.html, each with its
 title, description and manifest, from which the installed app opens in that language), the
-window drawn in it at run time from the facts file and the page data (both written by the
-build's host tools), the engine's wasm, the pictures as the
+window drawn in it at run time from the page data (written by the build's host tool
+web/write_page_data.cpp), the engine's wasm, the pictures as the
 window's assets draw them, and the program's faces as web fonts.
 
 The faces are the build's own subsets (assets/fonts), cut down once more to the characters
@@ -10,8 +10,8 @@ the page can show: printable ASCII, for what a person types, and every text of t
 every language. What a person types beyond them comes from the browser's faces, as in the
 window. WOFF2 (Debian's python3-brotli), which writes the same bytes for the same input.
 
-Usage: make_page.py --facts FILE --page-data FILE --wasm FILE --sources DIR --pictures DIR
-                    --fonts DIR --icon FILE --licence FILE --version X.Y.Z --out DIR
+Usage: make_page.py --page-data FILE --wasm FILE --sources DIR --pictures DIR --fonts DIR
+                    --icon FILE --licence FILE --version X.Y.Z --out DIR
 """
 
 import argparse
@@ -28,7 +28,7 @@ from fontTools.ttLib import TTFont
 
 # The page's files that its service worker holds, beside index.html.
 PICTURES = ["core-1x.png", "core-2x.png", "icon-1x.png", "icon-2x.png"]
-SOURCES = ["page.css", "page.js"]
+SOURCES = ["page.css", "page.js", "engine_gate.js"]
 FACES = {"sans": "sans.otf", "song": "song.otf"}
 
 
@@ -61,38 +61,20 @@ def web_font(source, characters, output):
     font.save(output, reorderTables=True)
 
 
-def window_data(facts, page_data, texts):
-    """What page.js draws the window from: geometry, object names and Tab order from the
-    facts, each language's texts from the facts and the page data, and the page's own few
-    languages' tags and links (languages.json)."""
-    fields = []
-    for field in facts["fields"]:
-        extra = page_data["fields"][field["symbol"]]
-        fields.append({**field, **extra})
-    languages = {}
-    for code, language in facts["languages"].items():
-        languages[code] = {**language, **page_data["languages"][code], **texts[code]}
-    return {
-        "client_area": facts["client_area"],
-        "frames": facts["frames"],
-        "fields": fields,
-        "buttons": facts["buttons"],
-        "picture": facts["picture"],
-        "containers": page_data["containers"],
-        "image": page_data["image"],
-        "banner": page_data["banner"],
-        "tab_order": facts["tab_order"],
-        "first_focus": facts["first_focus"],
-        "focus_button": page_data["focus_button"],
-        "languages": languages,
-    }
+def window_data(page_data, texts):
+    """What page.js draws the window from (data.js): the page data as the build's writer
+    wrote it, with each language's tag and link (languages.json)."""
+    data = dict(page_data["page"])
+    data["languages"] = {code: {**language, **texts[code]}
+                         for code, language in data["languages"].items()}
+    return data
 
 
 def manifest_name(code):
     return "manifest.webmanifest" if code == "zh" else f"manifest-{code}.webmanifest"
 
 
-def write_language(out, template, code, language, languages):
+def write_language(out, template, code, language, languages, product):
     """The language's HTML and its manifest, whose app starts at that HTML."""
     other = next(language for other_code, language in languages.items() if other_code != code)
     values = {
@@ -116,8 +98,8 @@ def write_language(out, template, code, language, languages):
         file.write(page)
 
     manifest = {
-        "name": language["product"],
-        "short_name": language["product"],
+        "name": product,
+        "short_name": product,
         "description": language["description"],
         "lang": language["html_lang"],
         "id": language["start_url"],
@@ -136,17 +118,15 @@ def write_language(out, template, code, language, languages):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for name in ("facts", "page-data", "wasm", "sources", "pictures", "fonts", "icon",
+    for name in ("page-data", "wasm", "sources", "pictures", "fonts", "icon",
                  "licence", "version", "out"):
         parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
-    with open(args.facts, encoding="utf-8") as file:
-        facts = json.load(file)
     with open(args.page_data, encoding="utf-8") as file:
         page_data = json.load(file)
     with open(os.path.join(args.sources, "languages.json"), encoding="utf-8") as file:
         texts = json.load(file)
-    data = window_data(facts, page_data, texts)
+    data = window_data(page_data, texts)
 
     out = args.out
     shutil.rmtree(out, ignore_errors=True)
@@ -169,7 +149,6 @@ def main():
     for face, source in FACES.items():
         web_font(os.path.join(args.fonts, source), faces[face], os.path.join(out, face + ".woff2"))
 
-    data["version"] = args.version
     with open(os.path.join(out, "data.js"), "w", encoding="utf-8", newline="\n") as file:
         file.write("// The window's geometry and texts, written by the build (web/make_page.py).\n")
         file.write("self.RINGCORE_DATA = ")
@@ -179,7 +158,8 @@ def main():
     with open(os.path.join(args.sources, "index.html"), encoding="utf-8") as file:
         template = file.read()
     for code, language in data["languages"].items():
-        write_language(out, template, code, language, data["languages"])
+        write_language(out, template, code, language, data["languages"],
+                       page_data["product"][code])
 
     # The service worker's cache is named by the files it holds, so that a new build
     # replaces the old cache as a whole.

@@ -30,6 +30,33 @@ SEPARATOR = {"zh": "；", "en": "; "}
 OPENED_AS_FILE = {"zh": "本页不能直接从文件打开，须经 HTTP 提供", "en": "it has to be served over HTTP"}
 START_FAILED = {"zh": "程序无法启动。请重新载入本页", "en": "The program could not start. Reload"}
 
+# Loaded before the page: the engine's exports, each counted once the engine has trapped,
+# and ringcore_respond_to_key trapping when the test sets self.ringcoreTest.trap.
+TRAPPING_ENGINE = """
+(() => {
+  self.ringcoreTest = { trap: false, trapped: false, callsAfter: 0 };
+  const wrap = (result) => {
+    const exports = {};
+    for (const [name, value] of Object.entries(result.instance.exports)) {
+      exports[name] = typeof value !== "function" ? value : (...args) => {
+        if (self.ringcoreTest.trapped) {
+          self.ringcoreTest.callsAfter += 1;
+        } else if (self.ringcoreTest.trap && name === "ringcore_respond_to_key") {
+          self.ringcoreTest.trapped = true;
+          throw new WebAssembly.RuntimeError("unreachable");
+        }
+        return value(...args);
+      };
+    }
+    return { module: result.module, instance: { exports } };
+  };
+  const streaming = WebAssembly.instantiateStreaming;
+  WebAssembly.instantiateStreaming = (...args) => streaming(...args).then(wrap);
+  const plain = WebAssembly.instantiate;
+  WebAssembly.instantiate = (...args) => plain(...args).then(wrap);
+})();
+"""
+
 
 @pytest.fixture(scope="session")
 def site(options):
@@ -350,7 +377,7 @@ def test_a_page_that_cannot_start_says_what_to_do(how, facts, site, options, wor
         wait_for(10, "the page to say it cannot start", lambda: program.script(
             "return document.documentElement.dataset.ready") == "failed")
         shown = program.script("""
-            const message = document.getElementById('failed');
+            const message = document.getElementById('stopped');
             const box = message.getBoundingClientRect();
             const centre = document.elementFromPoint((box.left + box.right) / 2,
                                                      (box.top + box.bottom) / 2);
@@ -481,3 +508,43 @@ def test_any_text_survives_the_page_unchanged(page, facts):
             "return input.value === text", facts.field("OD").object_name, units)
         assert same, f"{text[:20]!r} came back changed"
         assert page.read("LE") != ""
+
+
+def test_a_failure_in_the_engine_stops_the_page_for_good(page, facts):
+    """A trap in the engine greys the window, says in view that the page must be reloaded,
+    and nothing enters the engine again."""
+    page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                {"source": TRAPPING_ENGINE})
+    page.driver.refresh()
+    page.wait_ready()
+    page.click("OD")
+    page.type("100")
+    page.script("self.ringcoreTest.trap = true")
+    page.press("Return")
+    wait_for(5, "the page to stop",
+             lambda: page.script("return document.documentElement.dataset.stopped === 'true'"))
+    shown = page.script(
+        "const note = document.getElementById('stopped');"
+        "const box = note.getBoundingClientRect();"
+        "const window = document.getElementById('client').getBoundingClientRect();"
+        "return {text: note.textContent, hidden: note.hidden,"
+        " expected: self.RINGCORE_DATA.languages[arguments[0]].stopped,"
+        " inView: box.width > 0 && box.top >= 0 && box.left >= 0"
+        "   && box.bottom <= innerHeight && box.right <= innerWidth,"
+        " overWindow: box.top > window.top && box.bottom < window.bottom,"
+        " greyed: getComputedStyle(document.getElementById('client')).filter !== 'none',"
+        " inert: document.getElementById('client').inert}", facts.language)
+    assert shown.pop("text") == shown.pop("expected") != ""
+    assert shown == {"hidden": False, "inView": True, "overWindow": True, "greyed": True,
+                     "inert": True}
+    page.press("Tab")
+    page.type("60")
+    page.press("Return")
+    # An edit that reaches a field all the same: its handler stops at the gate.
+    page.script("const input = document.getElementById(arguments[0]);"
+                "input.value = '60'; input.dispatchEvent(new InputEvent('input', {bubbles: true}))",
+                facts.field("ID").object_name)
+    assert page.script("return self.ringcoreTest.callsAfter") == 0
+    reported = page.warnings()
+    assert len(reported) == 1 and "the engine failed" in reported[0], reported
+    page.console.clear()

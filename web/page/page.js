@@ -1,16 +1,12 @@
 // The window in HTML, bound to the engine in WebAssembly as ui/ binds the Qt window to
 // it: every rule of the calculator is the engine's (web/c_abi.cpp); this file draws the
-// window from the build's data (data.js), hands keystrokes and clicks to the engine and
-// shows what it answers.
+// window from the build's data (data.js), hands keystrokes and clicks to the engine through
+// its gate (engine_gate.js) and shows what it answers.
 "use strict";
 
 (() => {
   const DATA = self.RINGCORE_DATA;
-  const ENTER = 13;
-  const FOCUS_NONE = 0xffff;
-  // SelectFieldTexts covers Text1[0] to N1, Text1[10]; the fields after it keep their
-  // own selection.
-  const LAST_SELECTED_ELEMENT = 10;
+  const ABI = DATA.abi;
 
   // Each language has its own HTML (web/make_page.py), which names its language.
   const code = document.documentElement.dataset.language;
@@ -28,7 +24,6 @@
   const buttons = []; // by Button value: Calculate, Print, End
   const controls = new Map(); // object name -> element
   let engine = null;
-  let memory = null;
 
   function place(element, rect) {
     element.style.left = `${rect.x}px`;
@@ -101,6 +96,7 @@
       input.setAttribute("autocapitalize", "off");
       input.setAttribute("autocorrect", "off");
       input.inputMode = "decimal";
+      input.maxLength = ABI.max_input_units;
       input.enterKeyHint = "next";
       input.disabled = !field.enabled;
       input.value = field.default;
@@ -142,28 +138,8 @@
     byId("advice-ok").textContent = T.ok;
   }
 
-  // Text between the page and the engine: UTF-16 code units as they are, lone surrogates
-  // included (a TextDecoder would replace them).
-  function setText(index, text) {
-    const pointer = engine.ringcore_input(text.length);
-    const units = new Uint16Array(memory.buffer, pointer, text.length);
-    for (let i = 0; i < text.length; ++i) {
-      units[i] = text.charCodeAt(i);
-    }
-    engine.ringcore_set_text(index, text.length);
-  }
-
-  function readUnits(pointer, length) {
-    const units = new Uint16Array(memory.buffer, pointer, length);
-    let text = "";
-    for (let i = 0; i < length; i += 4096) {
-      text += String.fromCharCode.apply(null, units.subarray(i, Math.min(length, i + 4096)));
-    }
-    return text;
-  }
-
   function engineText(index) {
-    return readUnits(engine.ringcore_text(index), engine.ringcore_text_units(index));
+    return engine.text("ringcore_text", engine.call("ringcore_text_units", index), index);
   }
 
   // Shows the engine's texts and button states, each field written only when it differs,
@@ -176,12 +152,13 @@
       }
     }
     for (const [index, button] of buttons.entries()) {
-      button.disabled = !(shown ? shown.enabled[index] : engine.ringcore_enabled(index));
+      button.disabled = !(shown ? shown.enabled[index] : engine.call("ringcore_enabled", index));
     }
   }
 
-  // Why a control is getting the focus, as Qt tells it: "tab", "backtab", "mouse",
-  // "window" (the page coming back) or "other" (a key rule, the start).
+  // Why a control is getting the focus, by the engine's names (DATA.abi.focus_reasons):
+  // "tab", "backtab", "mouse", "window" (the page coming back) or "other" (a key rule, the
+  // start).
   let focusReason = "other";
   let lastFocused = null;
   let pageLeft = false;
@@ -193,30 +170,27 @@
   }
 
   function selectFieldTexts() {
-    for (let i = 0; i <= LAST_SELECTED_ELEMENT; ++i) {
-      const { input } = fields.get(i);
-      input.setSelectionRange(0, input.value.length);
+    for (const { input, field } of fields.values()) {
+      if (field.selected_on_focus) {
+        input.setSelectionRange(0, input.value.length);
+      }
     }
   }
 
+  // The engine's focus rules say what to select; the page selects it.
   function onFieldFocus(input, field) {
     const reason = pageLeft ? "window" : focusReason;
-    const returning = reason === "window" && input === lastFocused;
+    const response = engine.call("ringcore_respond_to_focus", field.index,
+                                 ABI.focus_reasons[reason], input === lastFocused ? 1 : 0);
     lastFocused = input;
     pageLeft = false;
-    const tab = reason === "tab" || reason === "backtab";
-    if (field.index > 14) {
-      // A Text2 field: the line edit's own select-all on Tab, as in Qt.
-      if (tab) {
-        input.setSelectionRange(0, input.value.length);
-      }
-      return;
+    if (response & ABI.select_group) {
+      selectFieldTexts();
     }
-    if (returning) {
-      return;
-    }
-    selectFieldTexts();
-    if (field.index > LAST_SELECTED_ELEMENT && tab) {
+    const own = response >>> ABI.own_selection_shift;
+    if (own === ABI.own_selection.select_all) {
+      input.setSelectionRange(0, input.value.length);
+    } else if (own === ABI.own_selection.collapse) {
       input.setSelectionRange(input.value.length, input.value.length);
     }
   }
@@ -226,7 +200,7 @@
     // A click that gives the focus keeps the selection of the focus in the fields whose
     // texts are selected, so that what is typed replaces the text.
     input.addEventListener("mousedown", (event) => {
-      if (document.activeElement !== input && field.index <= LAST_SELECTED_ELEMENT &&
+      if (document.activeElement !== input && field.selected_on_focus &&
           event.button === 0) {
         event.preventDefault();
         focusControl(input, "mouse");
@@ -247,12 +221,13 @@
       }
       // Enter, Shift+Enter and the keypad's Enter alike; it never presses a button.
       event.preventDefault();
-      keyInField(field.index, ENTER);
+      keyInField(field.index, ABI.enter_key_code);
     });
   }
 
+  // A text longer than the engine takes stays out of it, and show() puts the engine's back.
   function edited(index, text) {
-    setText(index, text);
+    engine.setText(index, text);
     show();
   }
 
@@ -283,17 +258,17 @@
   }
 
   function keyInField(index, keyCode) {
-    const response = engine.ringcore_respond_to_key(index, keyCode);
-    const focus = response & 0xffff;
-    const action = response >>> 16;
-    if (focus !== FOCUS_NONE) {
-      const target = focus >= DATA.focus_button ? buttons[focus - DATA.focus_button]
-                                                : fields.get(focus).input;
+    const response = engine.call("ringcore_respond_to_key", index, keyCode);
+    const focus = response & ABI.focus_mask;
+    const action = response >>> ABI.focus_bits;
+    if (focus !== ABI.focus_none) {
+      const target = focus >= ABI.focus_button ? buttons[focus - ABI.focus_button]
+                                               : fields.get(focus).input;
       focusControl(target, "other");
     }
-    if (action !== 0) {
+    if (action !== ABI.no_key_action) {
       textsBefore = fieldTexts();
-      engine.ringcore_run_key_action(action);
+      engine.call("ringcore_run_key_action", action);
       showMessages();
     }
     // An open box shows the window as it stood then; closing it shows the rest.
@@ -305,7 +280,7 @@
 
   function calculate() {
     textsBefore = fieldTexts();
-    engine.ringcore_calculate();
+    engine.call("ringcore_calculate");
     show();
     announceResults();
   }
@@ -315,20 +290,19 @@
   const pending = [];
 
   function showMessages() {
-    const count = engine.ringcore_message_count();
+    const count = engine.call("ringcore_message_count");
     for (let i = 0; i < count; ++i) {
-      const figurePointer = engine.ringcore_message_figure(i);
-      const bytes = new Uint8Array(memory.buffer, figurePointer);
-      const figure = String.fromCharCode(...bytes.subarray(0, bytes.indexOf(0)));
+      const figure = engine.ascii("ringcore_message_figure", i);
       const texts = [];
       for (const index of fields.keys()) {
-        texts[index] = readUnits(engine.ringcore_message_text(i, index),
-                                 engine.ringcore_message_text_units(i, index));
+        texts[index] = engine.text("ringcore_message_text",
+                                   engine.call("ringcore_message_text_units", i, index), i, index);
       }
-      const enabled = buttons.map((_, button) => engine.ringcore_message_enabled(i, button) !== 0);
+      const enabled = buttons.map(
+        (_, button) => engine.call("ringcore_message_enabled", i, button) !== 0);
       pending.push({ figure, texts, enabled });
     }
-    engine.ringcore_clear_messages();
+    engine.call("ringcore_clear_messages");
     if (count > 0 && !byId("advice").open) {
       nextMessage();
     }
@@ -337,7 +311,13 @@
   let focusBeforeBox = null;
   let onBox = null; // the message the open box shows
 
+  // data-advice is "open" from a box's opening until the window behind the last one shows
+  // where the sequence ended: the box's own open state drops at once when it closes, its
+  // close event (which shows the rest) comes a task later.
   function nextMessage() {
+    if (engine.broken) {
+      return;
+    }
     const box = byId("advice");
     const message = pending.shift();
     if (!message) {
@@ -346,8 +326,10 @@
       if (focusBeforeBox) {
         focusControl(focusBeforeBox, "other");
       }
+      document.documentElement.dataset.advice = "closed";
       return;
     }
+    document.documentElement.dataset.advice = "open";
     focusBeforeBox = document.activeElement;
     byId("advice-title").textContent = T.advice_title;
     byId("advice-text").textContent = T.advice_text.replace("{figure}", message.figure);
@@ -467,6 +449,26 @@
     document.documentElement.dataset.fitted = String(viewport);
   }
 
+  // After a failure inside the engine its state may be damaged: the window greys out, takes
+  // no more input, and says that the page must be reloaded. The failure goes to the console
+  // once; the handler it stopped, and any later call, end there without a report of theirs.
+  function stop(error) {
+    console.error("ringcore: the engine failed:", error);
+    window.addEventListener("error", (event) => event.preventDefault());
+    window.addEventListener("unhandledrejection", (event) => event.preventDefault());
+    pending.length = 0;
+    if (byId("advice").open) {
+      byId("advice").close();
+    }
+    client.inert = true;
+    byId("window").classList.add("stopped");
+    const note = byId("stopped");
+    note.textContent = T.stopped;
+    note.hidden = false;
+    note.scrollIntoView({ block: "nearest", inline: "nearest" });
+    document.documentElement.dataset.stopped = "true";
+  }
+
   async function loadEngine() {
     const response = fetch("ringcore.wasm");
     let instance;
@@ -476,9 +478,8 @@
       const bytes = await (await fetch("ringcore.wasm")).arrayBuffer();
       ({ instance } = await WebAssembly.instantiate(bytes, {}));
     }
-    engine = instance.exports;
-    memory = engine.memory;
-    engine._initialize();
+    engine = new self.RingcoreEngineGate(instance.exports, stop);
+    engine.call("_initialize");
   }
 
   async function start() {
@@ -515,18 +516,18 @@
     }
   }
 
-  // Where the page cannot run, it says so over the greyed window, in view, and says what
-  // to do: opened as a file, no browser lets it fetch its engine.
+  // Where the page cannot run, it says so over the greyed window, in view, as stop() does,
+  // and says what to do: opened as a file, no browser lets it fetch its engine.
   function failed(error) {
     if (error) {
       console.error(error);
     }
     client.inert = true;
     byId("window").classList.add("stopped");
-    const message = byId("failed");
-    message.textContent = location.protocol === "file:" ? T.opened_as_file : T.start_failed;
-    message.hidden = false;
-    message.scrollIntoView({ block: "nearest" });
+    const note = byId("stopped");
+    note.textContent = location.protocol === "file:" ? T.opened_as_file : T.start_failed;
+    note.hidden = false;
+    note.scrollIntoView({ block: "nearest", inline: "nearest" });
     document.documentElement.dataset.ready = "failed";
   }
 

@@ -2,6 +2,10 @@
 the web build writes, opened in Debian's headless Chromium through chromedriver
 (selenium). `PageProgram` is the `Program` adapter for it: fields are the inputs whose id
 is the window's object name, the advice box is the page's modal <dialog>.
+
+The browser keeps every file of its own in a folder of the test's (`start_browser`): its
+profile, and a home with its XDG folders and a runtime folder, so that a run writes
+nothing into the user's home.
 """
 
 import functools
@@ -13,6 +17,7 @@ import threading
 from .facts import Rect
 from .program import Program
 from .proc import Failure, wait_for
+from .xserver import NO_SESSION_BUS
 
 TOOLS = {"/usr/bin/chromium": "chromium", "/usr/bin/chromedriver": "chromium-driver"}
 
@@ -60,6 +65,50 @@ def chromium_arguments(profile, width=760, height=640, scale=1):
     return arguments
 
 
+def chromium_environment(folder):
+    """The environment of chromedriver and of the Chromium it starts, which inherits it:
+    a home, XDG folders and a runtime folder of their own in `folder`, for what Chromium
+    writes beside any profile: its crash reporter's database (.config/chromium/Crash
+    Reports; Debian's Chromium uploads nothing, and the one switch that stops the reporter,
+    --disable-crashpad-for-testing, makes the network service crash), dconf's cache, NSS's
+    .pki. No session bus, and GSettings in memory: nothing of the desktop's is read,
+    started or written for it. TMPDIR stays as it is: Chromium's singleton socket, in a
+    folder that it makes there and removes when it ends, would outgrow a socket's path in
+    the test's folder."""
+    home = os.path.join(folder, "home")
+    places = {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+              "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+              "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+              "XDG_STATE_HOME": os.path.join(home, ".local", "state"),
+              "XDG_RUNTIME_DIR": os.path.join(folder, "runtime")}
+    for place in places.values():
+        os.makedirs(place, mode=0o700, exist_ok=True)
+    return dict(os.environ, **places, DBUS_SESSION_BUS_ADDRESS=NO_SESSION_BUS,
+                GSETTINGS_BACKEND="memory")
+
+
+def start_browser(chromium, chromedriver, folder, log=None, scale=1):
+    """Chromium through chromedriver (a selenium WebDriver), its profile and every other
+    file of its own in `folder`, its console kept for `get_log("browser")`; chromedriver's
+    log into `log`."""
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+
+    options = webdriver.ChromeOptions()
+    options.binary_location = chromium
+    for argument in chromium_arguments(os.path.join(folder, "profile"), scale=scale):
+        options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    env = chromium_environment(folder)
+    if log is None:
+        service = Service(chromedriver, env=env)
+    elif "log_output" in Service.__init__.__code__.co_varnames:
+        service = Service(chromedriver, log_output=log, env=env)
+    else:
+        service = Service(chromedriver, log_path=log, env=env)
+    return webdriver.Chrome(service=service, options=options)
+
+
 # The window as the page lays it out for its viewport (arguments: the width, height and
 # pixel ratio it is to have, or nulls): fitted to the width (page.js's fit(), which a resize
 # runs a frame after the viewport changed, marks data-fitted), in its own faces, with its
@@ -92,7 +141,7 @@ class PageProgram(Program):
         self.chromium = chromium
         self.chromedriver = chromedriver
         self.scale = scale
-        self.profile = tempfile.mkdtemp(prefix="ringcore-chromium.", dir=work)
+        self.folder = tempfile.mkdtemp(prefix="ringcore-chromium.", dir=work)
         self.driver = None
         self.console = []
 
@@ -104,24 +153,14 @@ class PageProgram(Program):
     def launch(self):
         """The browser alone, with no page open yet: what a test sets up in it (files it
         blocks) holds for the first page it opens."""
-        from selenium import webdriver
-        from selenium.webdriver.chrome.service import Service
-
-        options = webdriver.ChromeOptions()
-        options.binary_location = self.chromium
-        for argument in chromium_arguments(self.profile, scale=self.scale):
-            options.add_argument(argument)
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        service = Service(self.chromedriver, log_output=self.log) \
-            if "log_output" in Service.__init__.__code__.co_varnames \
-            else Service(self.chromedriver, log_path=self.log)
-        self.driver = webdriver.Chrome(service=service, options=options)
+        self.driver = start_browser(self.chromium, self.chromedriver, self.folder, self.log,
+                                    self.scale)
 
     def wait_ready(self, timeout=20):
         def ready():
             state = self.script("return document.documentElement.dataset.ready || ''")
             if state == "failed":
-                raise Failure(f"the page failed: {self.script('return failed.textContent')}")
+                raise Failure(f"the page failed: {self.script('return stopped.textContent')}")
             return state == "true"
         wait_for(timeout, "the page to be ready", ready)
 
@@ -177,10 +216,12 @@ class PageProgram(Program):
                     "")
 
     def advice(self):
-        """(title, text, button) of the open advice box, or None."""
+        """(title, text, button) of the open advice box, or None. A box that has closed
+        counts as open until the page shows the window behind it again (data-advice)."""
         return self.script(
-            "const box = document.getElementById('advice');"
-            "return box.open ? [document.getElementById('advice-title').textContent,"
+            "const open = document.getElementById('advice').open ||"
+            " document.documentElement.dataset.advice === 'open';"
+            "return open ? [document.getElementById('advice-title').textContent,"
             " document.getElementById('advice-text').textContent,"
             " document.getElementById('advice-ok').textContent] : null")
 

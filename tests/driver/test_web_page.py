@@ -1,6 +1,8 @@
 """The page (web/, --site: the folder the web build writes) in Debian's headless Chromium,
 served on 127.0.0.1: the window suite's worked example with its advice box, results and
-printout (print-to-PDF), and the window's keyboard protocol, in every language of the
+printout (print-to-PDF), the window's keyboard protocol, what a reader meets (the frames'
+groups, the names, the live region), each language's own HTML and app, the page that
+cannot start and the advice box that lets nothing through, in every language of the
 facts. Screenshots at 1x, 2x and a phone's width go to the artifacts.
 """
 

@@ -66,5 +66,16 @@ QString OtherLanguageLink();
 QString PageEnded();
 QString PageStopped();
 QString PageUpdateReady();
+// The title bar's close box, named apart from the End button that does the same.
+QString CloseBoxName();
+// What the page says where it cannot run: without JavaScript, opened as a file, or when
+// anything else fails at its start; each says what to do.
+QString NoScript();
+QString OpenedAsFile();
+QString StartFailed();
+// What the page's live region says after a calculation: each result as its caption and
+// text, the results one after the other.
+QString ResultItem(const QString& caption, const QString& text);
+QString ResultSeparator();
 
 }  // namespace ringcore::texts

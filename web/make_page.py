@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the page's folder: the HTML window drawn at run time from the page data (written by
-the build's host tool web/write_page_data.cpp), the engine's wasm, the pictures as the
+"""Writes the page's folder: each language's HTML (index.html and en.html, each with its
+title, description and manifest, from which the installed app opens in that language), the
+window drawn in it at run time from the page data (written by the build's host tool
+web/write_page_data.cpp), the engine's wasm, the pictures as the
 window's assets draw them, and the program's faces as web fonts.
 
 Every file but the entries (page_server.ENTRIES) is named by its content, and the files
@@ -22,6 +24,7 @@ Usage: make_page.py --page-data FILE --wasm FILE --sources DIR --pictures DIR --
 import argparse
 import gzip
 import hashlib
+import html
 import json
 import os
 import re
@@ -36,7 +39,7 @@ from page_server import COMPRESSED, ENTRIES, hashed_name
 
 # The page's files that its service worker holds, beside index.html.
 PICTURES = ["core-1x.png", "core-2x.png", "icon-1x.png", "icon-2x.png"]
-SOURCES = ["index.html", "page.css", "page.js", "engine_gate.js"]
+SOURCES = ["page.css", "page.js", "engine_gate.js"]
 FACES = {"sans": "sans.otf", "song": "song.otf"}
 
 
@@ -76,6 +79,52 @@ def window_data(page_data, texts):
     data["languages"] = {code: {**language, **texts[code]}
                          for code, language in data["languages"].items()}
     return data
+
+
+def manifest_name(code):
+    return "manifest.webmanifest" if code == "zh" else f"manifest-{code}.webmanifest"
+
+
+def write_language(out, template, code, language, languages, product):
+    """The language's HTML and its manifest, whose app starts at that HTML."""
+    other = next(language for other_code, language in languages.items() if other_code != code)
+    values = {
+        "CODE": code,
+        "HTML_LANG": language["html_lang"],
+        "TITLE": language["title"],
+        "DESCRIPTION": language["description"],
+        "MANIFEST": manifest_name(code),
+        "NOSCRIPT": language["noscript"],
+        "CLOSE_NAME": language["close_name"],
+        "SWITCH_HREF": language["switch_href"],
+        "SWITCH_LANG": other["html_lang"],
+        "SWITCH_LABEL": language["switch_label"],
+    }
+    page = template
+    for key, value in values.items():
+        page = page.replace(f"@{key}@", html.escape(value))
+    if re.search(r"@[A-Z_]+@", page):
+        raise SystemExit(f"make_page.py: a placeholder is left in {language['page']}")
+    with open(os.path.join(out, language["page"]), "w", encoding="utf-8", newline="\n") as file:
+        file.write(page)
+
+    manifest = {
+        "name": product,
+        "short_name": product,
+        "description": language["description"],
+        "lang": language["html_lang"],
+        "id": language["start_url"],
+        "start_url": language["start_url"],
+        "scope": "./",
+        "display": "standalone",
+        "background_color": "#efefef",
+        "theme_color": "#efefef",
+        "icons": [{"src": "icon.svg", "sizes": "any", "type": "image/svg+xml"}],
+    }
+    with open(os.path.join(out, manifest_name(code)), "w", encoding="utf-8",
+              newline="\n") as file:
+        json.dump(manifest, file, ensure_ascii=False, indent=2, sort_keys=True)
+        file.write("\n")
 
 
 def main():
@@ -119,22 +168,11 @@ def main():
         json.dump(data, file, ensure_ascii=False, sort_keys=True, separators=(",", ":"))
         file.write(";\n")
 
-    product = page_data["product"]["zh"]
-    manifest = {
-        "name": product,
-        "short_name": product,
-        "lang": "zh-CN",
-        "start_url": "./",
-        "scope": "./",
-        "display": "standalone",
-        "background_color": "#efefef",
-        "theme_color": "#efefef",
-        "icons": [{"src": "icon.svg", "sizes": "any", "type": "image/svg+xml"}],
-    }
-    with open(os.path.join(out, "manifest.webmanifest"), "w", encoding="utf-8",
-              newline="\n") as file:
-        json.dump(manifest, file, ensure_ascii=False, indent=2, sort_keys=True)
-        file.write("\n")
+    with open(os.path.join(args.sources, "index.html"), encoding="utf-8") as file:
+        template = file.read()
+    for code, language in data["languages"].items():
+        write_language(out, template, code, language, data["languages"],
+                       page_data["product"][code])
 
     name_by_content(out)
     write_worker(out, os.path.join(args.sources, "sw.js"), args.version)

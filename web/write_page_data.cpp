@@ -1,17 +1,18 @@
 // Writes what the page is drawn from (data.js, by way of web/make_page.py): the window's
 // geometry, object names and Tab order, the icon's and the banner's places, each shown
 // field's presentation, its FieldRef value (the C ABI's field number) and whether its text
-// is selected on focus, the C ABI's numbers (abi_constants.h, and calc/'s key code, key
-// actions, focus reasons and selections), and in every language the window's texts, the
-// advice box's wording with the figure left open as "{figure}", its OK button as Qt words
-// it, the accessible names and the page's own texts. A host tool of the web build, linking
-// only the product's libraries: the page is drawn from this, never from the C++ sources or
+// is selected on focus, the frame each control is a child of, the C ABI's numbers (abi_constants.h,
+// and calc/'s key code, key actions, focus reasons and selections), and in every language the
+// window's texts, the advice box's wording with the figure left open as "{figure}", its OK button
+// as Qt words it, the accessible names and the page's own texts. A host tool of the web build,
+// linking only the product's libraries: the page is drawn from this, never from the C++ sources or
 // the tests' facts.
 //
 // Usage: write_page_data FILE
 
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -23,6 +24,7 @@
 #include "calc/key_rules.h"
 #include "layout/field_presentation.h"
 #include "layout/json_file.h"
+#include "layout/object_names.h"
 #include "layout/window_description.h"
 #include "layout/window_geometry.h"
 #include "model/field_map.h"
@@ -77,7 +79,40 @@ QJsonObject Texts() {
   texts.insert("closed", ringcore::texts::PageEnded());
   texts.insert("stopped", ringcore::texts::PageStopped());
   texts.insert("update", ringcore::texts::PageUpdateReady());
+  texts.insert("description", ringcore::texts::CommandLineDescription());
+  texts.insert("close_name", ringcore::texts::CloseBoxName());
+  texts.insert("noscript", ringcore::texts::NoScript());
+  texts.insert("opened_as_file", ringcore::texts::OpenedAsFile());
+  texts.insert("start_failed", ringcore::texts::StartFailed());
+  texts.insert("result_item",
+               ringcore::texts::ResultItem(QStringLiteral("{caption}"), QStringLiteral("{text}")));
+  texts.insert("result_separator", ringcore::texts::ResultSeparator());
   return texts;
+}
+
+// The frame each control of a frame is a child of, by object name, as the window parents
+// them: the page's frames hold their controls, so that a reader finds each field in its
+// group.
+QJsonObject Containers() {
+  using ringcore::layout::Container;
+  const auto frameOf = [](Container container) {
+    const std::string_view name =
+        ringcore::layout::kFrames[static_cast<std::size_t>(container) - 1].objectName;
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  };
+  QJsonObject containers;
+  for (const auto& placement : ringcore::layout::kFieldPlacements) {
+    if (placement.container != Container::Window) {
+      containers.insert(ringcore::layout::ObjectNameOf(placement.field),
+                        frameOf(placement.container));
+    }
+  }
+  for (const auto& button : ringcore::layout::kButtons) {
+    containers.insert(ringcore::layout::ObjectNameOf(button.button), frameOf(Container::Frame1));
+  }
+  containers.insert(ringcore::layout::ObjectNameOf(ringcore::layout::FocusControl::Picture1),
+                    frameOf(Container::Frame1));
+  return containers;
 }
 
 // The C ABI's numbers that page.js encodes its questions and decodes the engine's answers
@@ -133,6 +168,7 @@ int main(int argc, char** argv) {
   page.insert("fields", Fields(page["fields"]));
   page.insert("image", RectOf(ToPixels(ringcore::layout::kImage1)));
   page.insert("banner", RectOf(ToPixels(ringcore::layout::kLabel2)));
+  page.insert("containers", Containers());
   page.insert("abi", Abi());
   page.insert("languages", languages);
   if (!ringcore::layout::WriteJsonFile(QJsonObject{{"page", page}, {"product", products}},

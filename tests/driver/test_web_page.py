@@ -1,16 +1,21 @@
 """The page (web/, --site: the folder the web build writes) in Debian's headless Chromium,
 served on 127.0.0.1: the window suite's worked example with its advice box, results and
-printout (print-to-PDF), and the window's keyboard protocol, in every language of the
+printout (print-to-PDF), the window's keyboard protocol, what a reader meets (the frames'
+groups, the names, the live region), each language's own HTML and app, the page that
+cannot start and the advice box that lets nothing through, in every language of the
 facts. Screenshots at 1x, 2x and a phone's width go to the artifacts. Then the page as a
 static host serves it, release after release (--make-page: what the build makes it from):
 its compressed copies and caching headers, and a new release over the one a visitor has.
 """
 
 import gzip
+import html.parser
+import json
 import os
 import shutil
 import subprocess
 import sys
+import urllib.parse
 import urllib.request
 
 import brotli
@@ -25,6 +30,14 @@ from ringcore_driver.web import TOOLS, PageProgram
 
 # The advice box's one button as Qt words it in each language.
 OK = {"zh": "确定", "en": "OK"}
+# The title bar's close box, named apart from End.
+CLOSE = {"zh": "关闭窗口", "en": "Close the window"}
+# How the live region words each result and what stands between them.
+ITEM = {"zh": "{}：{}", "en": "{}: {}"}
+SEPARATOR = {"zh": "；", "en": "; "}
+# What the page says where it cannot start: opened as a file, or anything else.
+OPENED_AS_FILE = {"zh": "本页不能直接从文件打开，须经 HTTP 提供", "en": "it has to be served over HTTP"}
+START_FAILED = {"zh": "程序无法启动。请重新载入本页", "en": "The program could not start. Reload"}
 
 # Loaded before the page: the engine's exports, each counted once the engine has trapped,
 # and ringcore_respond_to_key trapping when the test sets self.ringcoreTest.trap.
@@ -95,6 +108,10 @@ def pages_of(pdf):
                     if line.startswith("Pages:")))
 
 
+def page_name(language):
+    return "" if language == "zh" else f"{language}.html"
+
+
 def test_worked_example_gives_the_results_and_the_advice(page, facts, artifacts, work):
     assert page.script("return document.documentElement.lang").startswith(facts.language)
     assert page.driver.title == facts.title
@@ -115,6 +132,7 @@ def test_worked_example_gives_the_results_and_the_advice(page, facts, artifacts,
     if shutil.which("pdfinfo"):
         assert pages_of(pdf) == 1
     shutil.copyfile(pdf, os.path.join(artifacts, f"printout-{facts.language}.pdf"))
+    assert page.console_log() == [], "the console is not clean over the worked example"
 
 
 def shot_of(page, work, name):
@@ -135,18 +153,35 @@ def test_enter_walks_by_index_and_enter_in_i0_waits_for_calculate(page, facts):
         page.wait_focus(symbol)
 
 
-def test_tab_walks_the_tab_order_and_starts_again(page, facts):
+def outside_the_window(page):
+    return page.script("return !document.getElementById('window')"
+                       ".contains(document.activeElement)")
+
+
+def test_tab_walks_the_tab_order_and_leaves_the_window_at_its_ends(page, facts):
+    """Inside, the window's own Tab order; after its last control Tab goes on to the
+    language link and past the page's end, and comes back at the first control; Shift+Tab
+    from the link comes back at the last one and leaves before the first."""
     stops = [name for name in facts.tab_stops()
              if name not in (facts.button["calculate"].object_name,
                              facts.button["print"].object_name)]
-    start = stops.index(facts.field(facts.first_focus).object_name)
-    order = stops[start:] + stops[:start]
-    for name in order[1:] + order[:1]:
+    assert stops[0] == facts.field(facts.first_focus).object_name
+    for name in stops[1:] + ["switch"]:
         page.press("Tab")
         assert page.focused_id() == name
-    for name in reversed(order):
+    for name in reversed(stops):
         page.press("shift+Tab")
         assert page.focused_id() == name
+    page.press("shift+Tab")
+    assert outside_the_window(page)
+    page.press("Tab")
+    assert page.focused_id() == stops[0]
+    for _ in stops:
+        page.press("Tab")
+    assert page.focused_id() == "switch"
+    # Past the page's end: a headless browser has no controls of its own to pass through.
+    page.press("Tab")
+    assert page.focused_id() == stops[0]
 
 
 def test_focus_selects_the_text_so_typing_replaces_it(page, facts):
@@ -201,6 +236,203 @@ def test_fields_are_labelled_by_their_captions(page, facts):
         assert element.is_enabled() == field.enabled
     for button in facts.buttons:
         assert page.driver.find_element(By.ID, button.object_name).text == button.caption
+    close_box = page.driver.find_element(By.ID, "close-box").accessible_name
+    assert close_box == CLOSE[facts.language] != facts.button["end"].caption
+
+
+def accessible_ancestors(page, element_id):
+    """(role, name) of the element's node in the accessibility tree and of every node
+    above it, up to the document."""
+    found = page.driver.execute_cdp_cmd(
+        "Runtime.evaluate", {"expression": f"document.getElementById({json.dumps(element_id)})"})
+    nodes = page.driver.execute_cdp_cmd(
+        "Accessibility.getPartialAXTree",
+        {"objectId": found["result"]["objectId"], "fetchRelatives": True})["nodes"]
+    by_id = {node["nodeId"]: node for node in nodes}
+    chain, node = [], nodes[0]
+    while node is not None:
+        chain.append((node["role"].get("value"), node.get("name", {}).get("value")))
+        node = by_id.get(node.get("parentId"))
+    return chain
+
+
+def inside(outer, inner):
+    return (outer.x <= inner.x and outer.y <= inner.y and
+            inner.x + inner.width <= outer.x + outer.width and
+            inner.y + inner.height <= outer.y + outer.height)
+
+
+def test_each_frame_is_a_group_that_holds_its_fields(page, facts):
+    for field in facts.fields:
+        frames = [frame.caption for frame in facts.frames if inside(frame.rect, field.rect)]
+        chain = accessible_ancestors(page, field.object_name)
+        assert chain[0] == ("textbox", field.caption)
+        assert [name for role, name in chain[1:] if role == "group"] == frames, field.symbol
+
+
+def announced(page):
+    return page.script("return document.getElementById('results').textContent")
+
+
+def expected_announcement(page, facts, before):
+    """Each field the last step changed, by its caption and text, in the window's order."""
+    items = []
+    for field in facts.fields:
+        text = page.read(field.symbol)
+        if text not in (before[field.symbol], ""):
+            items.append(ITEM[facts.language].format(field.caption, text))
+    return SEPARATOR[facts.language].join(items)
+
+
+def test_results_are_announced_after_enter_and_calculate(page, facts):
+    region = page.script("const r = document.getElementById('results');"
+                         "return [r.getAttribute('role'), r.getAttribute('aria-live')]")
+    assert region == ["status", "polite"]
+    for symbol, text in facts.inputs:
+        page.click(symbol)
+        page.type(text)
+    before = {field.symbol: page.read(field.symbol) for field in facts.fields}
+    page.press("Return")
+    page.wait_advice()
+    assert announced(page) == ""  # the box first, the results once it is closed
+    page.dismiss_advice()
+    page.expect(facts.results)
+    text = announced(page)
+    assert text == expected_announcement(page, facts, before)
+    assert ITEM[facts.language].format(facts.field("N1").caption, facts.results["N1"]) in text
+
+    page.click("VIN")
+    page.type("110")
+    before = {field.symbol: page.read(field.symbol) for field in facts.fields}
+    page.click(facts.button["calculate"].caption)
+    wait_for(5, "the results of Calculate", lambda: page.read("N1") != before["N1"])
+    assert announced(page) == expected_announcement(page, facts, before) != text
+
+
+class _Head(html.parser.HTMLParser):
+    """What a page's HTML says before any script runs."""
+
+    def __init__(self):
+        super().__init__()
+        self.found = {"title": "", "noscript": ""}
+        self.inside = None
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if tag == "html":
+            self.found["lang"] = attrs.get("lang")
+        elif tag == "meta" and attrs.get("name") == "description":
+            self.found["description"] = attrs.get("content")
+        elif tag == "link" and attrs.get("rel") == "manifest":
+            self.found["manifest"] = attrs.get("href")
+        if tag in ("title", "noscript"):
+            self.inside = tag
+
+    def handle_endtag(self, tag):
+        if tag == self.inside:
+            self.inside = None
+
+    def handle_data(self, data):
+        if self.inside:
+            self.found[self.inside] += data
+
+
+def test_each_language_has_its_own_html_and_installs_in_it(page, facts, site):
+    url = site.url + page_name(facts.language)
+    with urllib.request.urlopen(url) as response:
+        head = _Head()
+        head.feed(response.read().decode("utf-8"))
+    found = head.found
+    assert found["title"] == facts.title
+    assert found["description"] == facts.description
+    assert "JavaScript" in found["noscript"]
+    assert found["lang"] == page.script("return document.documentElement.lang")
+    assert found["lang"].startswith(facts.language)
+
+    manifest_url = urllib.parse.urljoin(url, found["manifest"])
+    with urllib.request.urlopen(manifest_url) as response:
+        manifest = json.load(response)
+    assert manifest["lang"] == found["lang"]
+    assert urllib.parse.urljoin(manifest_url, manifest["start_url"]) == url
+    assert manifest["display"] == "standalone"
+
+    # A link that names the other language in its query opens that language's page.
+    other = "en" if facts.language == "zh" else "zh"
+    page.driver.get(f"{url}?lang={other}")
+    wait_for(10, "the other language's page", lambda: page.script(
+        "return document.documentElement.dataset.ready === 'true' &&"
+        " document.documentElement.dataset.language") == other)
+    assert page.driver.current_url == site.url + page_name(other)
+
+
+@pytest.mark.parametrize("how", ["file", "blocked"])
+def test_a_page_that_cannot_start_says_what_to_do(how, facts, site, options, work, artifacts):
+    """Opened from its folder as a file, or with its engine out of reach: a message over
+    the greyed window, in view, in the page's language."""
+    program = PageProgram(facts, work, site.url, options.chromium, options.chromedriver)
+    try:
+        program.launch()
+        if how == "file":
+            url = "file://" + os.path.join(os.path.abspath(options.site),
+                                           page_name(facts.language) or "index.html")
+            hint = OPENED_AS_FILE[facts.language]
+        else:
+            program.driver.execute_cdp_cmd("Network.enable", {})
+            program.driver.execute_cdp_cmd("Network.setBlockedURLs",
+                                           {"urls": ["*.wasm"]})
+            url = program.url
+            hint = START_FAILED[facts.language]
+        program.driver.get(url)
+        wait_for(10, "the page to say it cannot start", lambda: program.script(
+            "return document.documentElement.dataset.ready") == "failed")
+        shown = program.script("""
+            const message = document.getElementById('stopped');
+            const box = message.getBoundingClientRect();
+            const centre = document.elementFromPoint((box.left + box.right) / 2,
+                                                     (box.top + box.bottom) / 2);
+            return {text: message.textContent, role: message.getAttribute('role'),
+                    inView: box.width > 0 && box.top >= 0 && box.left >= 0 &&
+                        box.bottom <= innerHeight && box.right <= innerWidth,
+                    onTop: message.contains(centre),
+                    inert: document.getElementById('client').inert,
+                    lang: document.documentElement.lang};
+            """)
+        assert hint in shown["text"]
+        assert "python3 -m http.server" in shown["text"] and "web/serve" in shown["text"]
+        assert shown["lang"].startswith(facts.language)
+        assert shown["role"] == "alert" and shown["inView"] and shown["onTop"]
+        assert shown["inert"]
+        program.driver.save_screenshot(
+            os.path.join(artifacts, f"cannot-start-{how}-{facts.language}.png"))
+    finally:
+        program.stop()
+
+
+def press_edit_command(page, key, command):
+    """Ctrl+key as a person presses it, with the editing command the browser's own menu
+    sends for it."""
+    for kind in ("rawKeyDown", "keyUp"):
+        page.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+            "type": kind, "modifiers": 2, "key": key, "code": f"Key{key.upper()}",
+            "windowsVirtualKeyCode": ord(key.upper()),
+            "commands": [command] if kind == "rawKeyDown" else []})
+
+
+def test_nothing_reaches_the_window_behind_the_advice_box(page, facts):
+    page.type_worked_example()
+    page.wait_advice()
+    shown = {field.symbol: page.read(field.symbol) for field in facts.fields}
+    for key, command in [("z", "undo"), ("y", "redo"), ("z", "undo"), ("x", "cut"),
+                         ("v", "paste"), ("u", "undo")]:
+        press_edit_command(page, key, command)
+        assert {field.symbol: page.read(field.symbol) for field in facts.fields} == shown, \
+            command
+    page.script("document.execCommand('undo')")
+    assert {field.symbol: page.read(field.symbol) for field in facts.fields} == shown
+    assert page.advice() is not None
+    page.dismiss_advice()
+    page.expect(facts.results)
+    assert page.read(facts.inputs[-1][0]) == facts.inputs[-1][1]
 
 
 def test_end_closes_or_says_the_tab_can_be_closed(page, facts):
@@ -220,6 +452,12 @@ def test_screens_at_2x_and_a_phone_width(page, facts, artifacts, work):
                         ".right")
     assert width <= 390
     assert page.script("return document.documentElement.scrollWidth") <= 390
+    # The printout at the window's own size, not at the phone's shrink.
+    zoom = "return getComputedStyle(document.getElementById('window')).zoom"
+    assert float(page.script(zoom)) < 1
+    page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+    assert page.script(zoom) == "1"
+    page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
     page.driver.save_screenshot(os.path.join(artifacts, f"phone-{facts.language}.png"))
     page.expect(facts.results)
 

@@ -8,9 +8,15 @@
   const DATA = self.RINGCORE_DATA;
   const ABI = DATA.abi;
 
-  const query = new URLSearchParams(location.search);
-  const code = query.get("lang") === "en" ? "en" : "zh";
+  // Each language has its own HTML (web/make_page.py), which names its language.
+  const code = document.documentElement.dataset.language;
   const T = DATA.languages[code];
+  // A link that names the language in its query (?lang=en) opens that language's page.
+  const asked = new URLSearchParams(location.search).get("lang");
+  if (asked && asked !== code && DATA.languages[asked]) {
+    location.replace(DATA.languages[asked].start_url);
+    return;
+  }
 
   const byId = (id) => document.getElementById(id);
   const client = byId("client");
@@ -35,14 +41,33 @@
     return made;
   }
 
+  // The frames hold their controls, as the window parents them, so that a reader finds
+  // each field in its group; a control in a frame is placed from the frame's corner.
+  const frames = new Map(); // object name -> { box, rect }
+
+  function drawFrames() {
+    for (const frame of DATA.frames) {
+      const box = element("div", "frame", client);
+      box.id = frame.object_name;
+      box.setAttribute("role", "group");
+      place(box, frame.rect);
+      element("div", "frame-box", box);
+      const caption = element("span", "frame-caption", box);
+      caption.id = `${frame.object_name}-caption`;
+      caption.textContent = T.frames[frame.object_name];
+      box.setAttribute("aria-labelledby", caption.id);
+      frames.set(frame.object_name, { box, rect: frame.rect });
+    }
+  }
+
+  function placeIn(tag, className, objectName, rect) {
+    const frame = frames.get(DATA.containers[objectName]);
+    const made = element(tag, className, frame ? frame.box : client);
+    place(made, frame ? { ...rect, x: rect.x - frame.rect.x, y: rect.y - frame.rect.y } : rect);
+    return made;
+  }
+
   function drawWindow() {
-    document.documentElement.lang = T.html_lang;
-    document.title = T.title;
-    byId("title").textContent = T.title;
-    const link = byId("switch");
-    link.textContent = T.switch_label;
-    link.href = T.switch_href;
-    link.lang = code === "en" ? "zh-CN" : "en";
     client.style.width = `${DATA.client_area.width}px`;
     client.style.height = `${DATA.client_area.height}px`;
 
@@ -58,22 +83,12 @@
     banner.textContent = T.banner;
     place(banner, DATA.banner);
 
-    for (const frame of DATA.frames) {
-      const box = element("div", "frame", client);
-      box.id = frame.object_name;
-      box.setAttribute("role", "group");
-      box.setAttribute("aria-label", T.frames[frame.object_name]);
-      place(box, frame.rect);
-      element("div", "frame-box", box);
-      element("span", "frame-caption", box).textContent = T.frames[frame.object_name];
-    }
-
+    drawFrames();
     for (const field of DATA.fields) {
-      const label = element("label", "", client);
+      const label = placeIn("label", "", field.object_name, field.label_rect);
       label.htmlFor = field.object_name;
       label.textContent = T.captions[field.symbol];
-      place(label, field.label_rect);
-      const input = element("input", "", client);
+      const input = placeIn("input", "", field.object_name, field.rect);
       input.id = field.object_name;
       input.type = "text";
       input.autocomplete = "off";
@@ -88,19 +103,17 @@
       input.style.color = field.color;
       input.style.backgroundColor = field.background;
       input.style.textAlign = field.align;
-      place(input, field.rect);
       fields.set(field.index, { input, field });
       controls.set(field.object_name, input);
       bindField(input, field);
     }
 
-    const picture = element("div", "picture", client);
+    const picture = placeIn("div", "picture", DATA.picture.object_name, DATA.picture.rect);
     picture.id = DATA.picture.object_name;
     picture.tabIndex = 0;
     picture.setAttribute("role", "img");
     picture.setAttribute("aria-label", T.drawing_name);
     picture.setAttribute("aria-description", T.drawing_description);
-    place(picture, DATA.picture.rect);
     const drawing = element("img", "", picture);
     drawing.src = "core-1x.png";
     drawing.srcset = "core-1x.png 1x, core-2x.png 2x";
@@ -110,12 +123,11 @@
     controls.set(picture.id, picture);
 
     for (const [index, button] of DATA.buttons.entries()) {
-      const command = element("button", "command", client);
+      const command = placeIn("button", "command", button.object_name, button.rect);
       command.id = button.object_name;
       command.type = "button";
       command.textContent = T.buttons[button.role];
       command.disabled = button.role !== "end";
-      place(command, button.rect);
       buttons[index] = command;
       controls.set(button.object_name, command);
     }
@@ -123,7 +135,6 @@
     buttons[1].addEventListener("click", () => window.print());
     buttons[2].addEventListener("click", end);
     byId("close-box").addEventListener("click", end);
-    byId("close-box").setAttribute("aria-label", T.buttons.end);
     byId("advice-ok").textContent = T.ok;
   }
 
@@ -196,6 +207,9 @@
       }
     });
     input.addEventListener("input", (event) => {
+      if (restoreBehindBox(input, field.index)) {
+        return;
+      }
       if (!event.isComposing) {
         edited(field.index, input.value);
       }
@@ -217,6 +231,32 @@
     show();
   }
 
+  // After Enter and Calculate the live region reads out what they changed: each result
+  // field's caption and text, once the window shows where the sequence ended (after its
+  // boxes). The snapshot is the window's texts before the key or the click.
+  let textsBefore = null;
+
+  function fieldTexts() {
+    return new Map([...fields].map(([index, { input }]) => [index, input.value]));
+  }
+
+  function announceResults() {
+    if (!textsBefore) {
+      return;
+    }
+    const items = [];
+    for (const [index, { input, field }] of fields) {
+      if (input.value !== textsBefore.get(index) && input.value !== "") {
+        items.push(T.result_item.replace("{caption}", T.captions[field.symbol])
+            .replace("{text}", input.value));
+      }
+    }
+    textsBefore = null;
+    if (items.length > 0) {
+      byId("results").textContent = items.join(T.result_separator);
+    }
+  }
+
   function keyInField(index, keyCode) {
     const response = engine.call("ringcore_respond_to_key", index, keyCode);
     const focus = response & ABI.focus_mask;
@@ -227,18 +267,22 @@
       focusControl(target, "other");
     }
     if (action !== ABI.no_key_action) {
+      textsBefore = fieldTexts();
       engine.call("ringcore_run_key_action", action);
       showMessages();
     }
     // An open box shows the window as it stood then; closing it shows the rest.
     if (!byId("advice").open) {
       show();
+      announceResults();
     }
   }
 
   function calculate() {
+    textsBefore = fieldTexts();
     engine.call("ringcore_calculate");
     show();
+    announceResults();
   }
 
   // The messages of the last sequence, each in the modal box over the window as it stood
@@ -265,6 +309,7 @@
   }
 
   let focusBeforeBox = null;
+  let onBox = null; // the message the open box shows
 
   // data-advice is "open" from a box's opening until the window behind the last one shows
   // where the sequence ended: the box's own open state drops at once when it closes, its
@@ -277,6 +322,7 @@
     const message = pending.shift();
     if (!message) {
       show();
+      announceResults();
       if (focusBeforeBox) {
         focusControl(focusBeforeBox, "other");
       }
@@ -287,9 +333,47 @@
     focusBeforeBox = document.activeElement;
     byId("advice-title").textContent = T.advice_title;
     byId("advice-text").textContent = T.advice_text.replace("{figure}", message.figure);
+    onBox = message;
     show(message);
     box.showModal();
     byId("advice-ok").focus();
+  }
+
+  // The box is modal for what the browser does to the document too: its undo and redo
+  // (which are the document's, past inert), paste, cut and drop would change a field
+  // behind the box, and the page would hand that text to the engine.
+  const EDIT_EVENTS = ["beforeinput", "paste", "cut", "drop", "dragover"];
+
+  function guardBehindBox(event) {
+    const box = byId("advice");
+    if (box.open && !box.contains(event.target)) {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+    }
+  }
+
+  // What still changes a field behind the box (a script's execCommand) is put back as the
+  // box shows it, and the engine never hears of it.
+  function restoreBehindBox(input, index) {
+    if (!byId("advice").open || !onBox) {
+      return false;
+    }
+    input.value = onBox.texts[index];
+    return true;
+  }
+
+  function guardUndoKeys(event) {
+    const key = event.key.toLowerCase();
+    if (byId("advice").open && (event.ctrlKey || event.metaKey) && (key === "z" || key === "y")) {
+      event.preventDefault();
+    }
+  }
+
+  function keepBoxModal() {
+    for (const type of EDIT_EVENTS) {
+      document.addEventListener(type, guardBehindBox, true);
+    }
+    document.addEventListener("keydown", guardUndoKeys, true);
   }
 
   // A browser lets a page close only the window a script opened, or a tab that has been
@@ -308,27 +392,47 @@
     }, 100);
   }
 
-  // Tab walks the window's Tab order over what is enabled, and from the last control
-  // starts again at the first, as in the window.
+  // Tab walks the window's Tab order over what is enabled. After its last control the
+  // focus leaves the window for the rest of the page (the language link, the browser), and
+  // before its first Shift+Tab leaves it the other way: the page is no keyboard trap. The
+  // edges, one before the window and one after it, bring the focus back in: at the first
+  // control from before, at the last from after.
+  let leaving = false;
+
+  function enabledOrder() {
+    return DATA.tab_order.map((name) => controls.get(name)).filter((control) => !control.disabled);
+  }
+
   function walkTab(event) {
     if (event.key !== "Tab" || byId("advice").open || event.isComposing) {
       return;
     }
-    const order = DATA.tab_order.map((name) => controls.get(name));
+    const order = enabledOrder();
     const current = order.indexOf(document.activeElement);
     if (current < 0 && !client.contains(document.activeElement) &&
         document.activeElement !== document.body) {
       return;
     }
-    event.preventDefault();
     const step = event.shiftKey ? -1 : 1;
-    let at = current < 0 ? (step > 0 ? -1 : 0) : current;
-    for (let tried = 0; tried < order.length; ++tried) {
-      at = (at + step + order.length) % order.length;
-      if (!order[at].disabled) {
-        focusControl(order[at], event.shiftKey ? "backtab" : "tab");
-        return;
-      }
+    const at = current < 0 ? (step > 0 ? 0 : order.length - 1) : current + step;
+    if (current >= 0 && (at < 0 || at >= order.length)) {
+      // The browser's own Tab goes on from the edge, out of the window.
+      leaving = true;
+      byId(step > 0 ? "window-end" : "window-start").focus();
+      leaving = false;
+      return;
+    }
+    event.preventDefault();
+    focusControl(order[at], event.shiftKey ? "backtab" : "tab");
+  }
+
+  function enterAtEdge(first) {
+    if (leaving) {
+      return;
+    }
+    const order = enabledOrder();
+    if (order.length > 0 && !client.inert) {
+      focusControl(order[first ? 0 : order.length - 1], first ? "tab" : "backtab");
     }
   }
 
@@ -385,6 +489,8 @@
     fit();
     window.addEventListener("resize", fit);
     document.addEventListener("keydown", walkTab, true);
+    byId("window-start").addEventListener("focus", () => enterAtEdge(true));
+    byId("window-end").addEventListener("focus", () => enterAtEdge(false));
     window.addEventListener("blur", () => {
       pageLeft = true;
     });
@@ -393,6 +499,7 @@
         pageLeft = false;
       }, 0);
     });
+    keepBoxModal();
     byId("advice").addEventListener("close", nextMessage);
     byId("advice-ok").addEventListener("click", () => byId("advice").close());
     client.inert = true;
@@ -467,10 +574,27 @@
       .catch(() => {});
   }
 
-  start().catch((error) => {
-    document.documentElement.dataset.ready = "failed";
-    const note = byId("closed");
-    note.textContent = String(error);
+  // Where the page cannot run, it says so over the greyed window, in view, as stop() does,
+  // and says what to do: opened as a file, no browser lets it fetch its engine.
+  function failed(error) {
+    if (error) {
+      console.error(error);
+    }
+    client.inert = true;
+    byId("window").classList.add("stopped");
+    const note = byId("stopped");
+    note.textContent = location.protocol === "file:" ? T.opened_as_file : T.start_failed;
     note.hidden = false;
-  });
+    note.scrollIntoView({ block: "nearest", inline: "nearest" });
+    document.documentElement.dataset.ready = "failed";
+  }
+
+  if (location.protocol === "file:") {
+    drawWindow();
+    fit();
+    window.addEventListener("resize", fit);
+    failed(null);
+  } else {
+    start().catch(failed);
+  }
 })();

@@ -111,7 +111,7 @@ class PageProgram(Program):
     def __init__(self, facts, work, url, chromium, chromedriver, scale=1, name="page"):
         # No X server of its own: its keys go to the page through WebDriver (type, press).
         super().__init__(facts, os.path.join(work, f"{name}.log"), screen=None)
-        self.url = url if facts.language == "zh" else f"{url}?lang={facts.language}"
+        self.url = url if facts.language == "zh" else f"{url}{facts.language}.html"
         self.chromium = chromium
         self.chromedriver = chromedriver
         self.scale = scale
@@ -120,16 +120,21 @@ class PageProgram(Program):
         self.console = []
 
     def start(self):
-        self.driver = start_browser(self.chromium, self.chromedriver, self.folder, self.log,
-                                    self.scale)
+        self.launch()
         self.driver.get(self.url)
         self.wait_ready()
+
+    def launch(self):
+        """The browser alone, with no page open yet: what a test sets up in it (files it
+        blocks) holds for the first page it opens."""
+        self.driver = start_browser(self.chromium, self.chromedriver, self.folder, self.log,
+                                    self.scale)
 
     def wait_ready(self, timeout=20):
         def ready():
             state = self.script("return document.documentElement.dataset.ready || ''")
             if state == "failed":
-                raise Failure(f"the page failed: {self.script('return closed.textContent')}")
+                raise Failure(f"the page failed: {self.script('return stopped.textContent')}")
             return state == "true"
         wait_for(timeout, "the page to be ready", ready)
 
@@ -262,11 +267,16 @@ class PageProgram(Program):
         wait_for(seconds, f"the page to end after {what}", ended)
         return 0
 
+    def console_log(self):
+        """Everything the browser's console has shown of the page so far, every level."""
+        self.console += self.driver.get_log("browser")
+        return [f"{entry['level']}: {entry['message']}" for entry in self.console]
+
     def warnings(self):
         """What the page wrote to the browser's console beyond plain logs."""
-        self.console += [entry for entry in self.driver.get_log("browser")
-                         if entry["level"] in ("SEVERE", "WARNING")]
-        return [f"{entry['level']}: {entry['message']}" for entry in self.console]
+        self.console_log()
+        return [f"{entry['level']}: {entry['message']}" for entry in self.console
+                if entry["level"] in ("SEVERE", "WARNING")]
 
     def print_pdf(self, path):
         """The page as Chromium prints it (print-to-PDF), into `path`."""

@@ -5,27 +5,32 @@
 
 namespace ringcore {
 
+EnterRule EnterRuleOf(FieldRef field) {
+  // The walk follows the element index upwards, whatever the window's Tab order.
+  if (const auto index = Text1Index(field); index && *index < *Text1Index(FieldRef::I0)) {
+    return {{Text1(*index + 1), KeyAction::None}};
+  }
+  switch (field) {
+    case FieldRef::I0:
+      return {{Button::Calculate, KeyAction::EnterSequence}, true};
+    case FieldRef::NT:
+      return {{std::nullopt, KeyAction::TestCoilUpdate}};
+    case FieldRef::PU:
+      return {{std::nullopt, KeyAction::NoLoadCurrent}};
+    default:
+      return {};
+  }
+}
+
 KeyResponse RespondToKey(const FieldSet& fields, FieldRef field, int keyCode) {
   if (keyCode != kEnterKeyCode) {
     return {};
   }
-  // The walk follows the element index upwards, whatever the window's Tab order.
-  if (const auto index = Text1Index(field); index && *index < *Text1Index(FieldRef::I0)) {
-    return {Text1(*index + 1), KeyAction::None};
+  const EnterRule rule = EnterRuleOf(field);
+  if (rule.whileCalculateEnabled && !fields.GetEnabled(Button::Calculate)) {
+    return {};
   }
-  switch (field) {
-    case FieldRef::I0:
-      if (fields.GetEnabled(Button::Calculate)) {
-        return {Button::Calculate, KeyAction::EnterSequence};
-      }
-      return {};
-    case FieldRef::NT:
-      return {std::nullopt, KeyAction::TestCoilUpdate};
-    case FieldRef::PU:
-      return {std::nullopt, KeyAction::NoLoadCurrent};
-    default:
-      return {};
-  }
+  return rule.response;
 }
 
 void RunKeyAction(KeyAction action, FieldSet& fields, MessageSink& messages) {

@@ -32,14 +32,28 @@ struct KeyResponse {
   bool operator==(const KeyResponse&) const = default;
 };
 
-// The rules of a key in an editable field, each testing its own condition:
+// What Enter in a field calls for, by the rules of RespondToKey, before the field set is
+// read: the response, and whether it holds only while Calculate is enabled (nothing
+// otherwise). The page tells a phone's keyboard from it what its Return key does.
+struct EnterRule {
+  KeyResponse response;
+  bool whileCalculateEnabled = false;
+
+  bool operator==(const EnterRule&) const = default;
+};
+
+// The rules of Enter in an editable field, each with its own condition:
 //   advance  Enter in Text1[0] to Text1[8] moves the focus to the next element;
 //   I0       Enter in I0, only while Calculate is enabled, moves the focus to Calculate
 //            and runs the Enter sequence; while Calculate is disabled it does nothing;
 //   NT       Enter in NT updates the test coil, whatever Calculate's state;
 //   PU       Enter in PU computes the no-load current.
-// Every other key, and Enter in any other field, calls for nothing. The caller passes
-// no shift state: Shift+Enter is Enter. The rules only read the field set.
+// Enter in any other field calls for nothing.
+EnterRule EnterRuleOf(FieldRef field);
+
+// The response to a key in a field: Enter's rule where its condition holds, and nothing
+// for every other key. The caller passes no shift state: Shift+Enter is Enter. The rules
+// only read the field set.
 KeyResponse RespondToKey(const FieldSet& fields, FieldRef field, int keyCode);
 
 // Runs the calculation of a response, once its focus move is done.

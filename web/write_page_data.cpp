@@ -1,18 +1,19 @@
 // Writes what the page is drawn from (data.js, by way of web/make_page.py): the window's
 // geometry, object names and Tab order, the icon's and the banner's places, each shown
-// field's presentation, its FieldRef value (the C ABI's field number) and whether its text
-// is selected on focus, the frame each control is a child of, the C ABI's numbers (abi_constants.h,
-// and calc/'s key code, key actions, focus reasons and selections), and in every language the
-// window's texts, the advice box's wording with the figure left open as "{figure}", its OK button
-// as Qt words it, the accessible names and the page's own texts. A host tool of the web build,
-// linking only the product's libraries: the page is drawn from this, never from the C++ sources or
-// the tests' facts.
+// field's presentation, its FieldRef value (the C ABI's field number), whether its text is
+// selected on focus and what Enter does in it, the frame each control is a child of, the
+// C ABI's numbers (abi_constants.h, and calc/'s key code, key actions, focus reasons and
+// selections), and in every language the window's texts, the advice box's wording with the
+// figure left open as "{figure}", its OK button as Qt words it, the accessible names and the
+// page's own texts. A host tool of the web build, linking only the product's libraries: the
+// page is drawn from this, never from the C++ sources or the tests' facts.
 //
 // Usage: write_page_data FILE
 
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <variant>
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -44,6 +45,40 @@ QString CssColour(const std::optional<ringcore::layout::Rgb>& rgb) {
   return QStringLiteral("rgb(%1,%2,%3)").arg(rgb->red).arg(rgb->green).arg(rgb->blue);
 }
 
+QString ActionName(ringcore::KeyAction action) {
+  switch (action) {
+    case ringcore::KeyAction::None:
+      break;
+    case ringcore::KeyAction::EnterSequence:
+      return QStringLiteral("enter_sequence");
+    case ringcore::KeyAction::TestCoilUpdate:
+      return QStringLiteral("test_coil_update");
+    case ringcore::KeyAction::NoLoadCurrent:
+      return QStringLiteral("no_load_current");
+  }
+  return QString();
+}
+
+// What Enter does in a field (calc/'s EnterRuleOf), from which the page chooses the
+// Return key of a phone's keyboard: the control it moves the focus to, by object name,
+// the calculation it runs, by name (each null for none), and whether it does so only
+// while Calculate is enabled; null where Enter does nothing.
+QJsonValue EnterOf(ringcore::FieldRef ref) {
+  const ringcore::EnterRule rule = ringcore::EnterRuleOf(ref);
+  if (rule == ringcore::EnterRule{}) {
+    return QJsonValue::Null;
+  }
+  QJsonValue focus = QJsonValue::Null;
+  if (rule.response.focus) {
+    focus = std::visit([](auto target) { return ringcore::layout::ObjectNameOf(target); },
+                       *rule.response.focus);
+  }
+  const QString action = ActionName(rule.response.action);
+  return QJsonObject{{"focus", focus},
+                     {"action", action.isEmpty() ? QJsonValue::Null : QJsonValue(action)},
+                     {"while_calculate_enabled", rule.whileCalculateEnabled}};
+}
+
 // The window's fields, in the order of the layout's placements, with what the page adds.
 QJsonArray Fields(const QJsonValue& described) {
   QJsonArray fields;
@@ -55,6 +90,7 @@ QJsonArray Fields(const QJsonValue& described) {
     QJsonObject field = shown[i].toObject();
     field.insert("index", static_cast<int>(ref));
     field.insert("selected_on_focus", ringcore::SelectsOnFocus(ref));
+    field.insert("enter", EnterOf(ref));
     field.insert("color", CssColour(presentation.text));
     field.insert("background", CssColour(presentation.background));
     field.insert("align", presentation.alignment == ringcore::layout::Alignment::Center

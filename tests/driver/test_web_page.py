@@ -195,6 +195,41 @@ def test_focus_selects_the_text_so_typing_replaces_it(page, facts):
     assert page.read("F") == "60"
 
 
+def return_key_of(enter):
+    """The label a phone's keyboard is to give its Return key for what the page data says
+    Enter does in a field: on to another field, a calculation that takes the focus to a
+    button (the keyboard closes), one that stays in the field; none where it does nothing."""
+    if enter is None:
+        return None
+    if enter["action"] is None:
+        return "next"
+    return "done" if enter["focus"] else "go"
+
+
+def test_each_field_asks_for_a_keyboard_whose_return_says_what_enter_does(page, facts):
+    """Every field asks a phone for its standard keyboard, the one with digits, the point,
+    minus and Return on iOS and Android alike; its Return key is labelled by the page
+    data, which has Enter as the key rules do: the walk by index, I0 on to Calculate with
+    the Enter sequence, NT and PU computing in place."""
+    shown = page.script("""
+        return RINGCORE_DATA.fields.map((field) => {
+          const input = document.getElementById(field.object_name);
+          return [field.symbol, field.enter, input.inputMode,
+                  input.getAttribute('enterkeyhint')];
+        })""")
+    for symbol, enter, mode, hint in shown:
+        assert (mode, hint) == ("text", return_key_of(enter)), symbol
+
+    walk = [field.symbol for field in facts.fields][:10]  # OD .. I0, by index
+    rules = {symbol: (facts.field(following).object_name, None)
+             for symbol, following in zip(walk, walk[1:])}
+    rules["I0"] = (facts.button["calculate"].object_name, "enter_sequence")
+    rules["NT"] = (None, "test_coil_update")
+    rules["PU"] = (None, "no_load_current")
+    assert {symbol: (enter["focus"], enter["action"])
+            for symbol, enter, _, _ in shown if enter is not None} == rules
+
+
 def test_a_focused_button_takes_space_and_enter_a_field_never_presses_one(page, facts):
     core = facts.inputs[:-1]
     target, text = facts.inputs[-1]

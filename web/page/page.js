@@ -67,6 +67,23 @@
     return made;
   }
 
+  // A phone's keyboard for a field is its standard one (inputmode "text"): on iOS and
+  // Android alike it is the one with digits, the decimal point, the minus sign, the
+  // exponent's e and Return, and the engine reads whatever is typed; iOS's decimal and
+  // number pads have neither Return nor minus. Its Return key says what Enter does in the
+  // field (data.js's enter, by the engine's key rules): on to the next field, a calculation
+  // that takes the focus to a button (the keyboard closes), or one that stays in the
+  // field. Where Enter does nothing the keyboard keeps its own label.
+  function enterKeyHint(enter) {
+    if (!enter) {
+      return "";
+    }
+    if (!enter.action) {
+      return "next";
+    }
+    return enter.focus ? "done" : "go";
+  }
+
   function drawWindow() {
     client.style.width = `${DATA.client_area.width}px`;
     client.style.height = `${DATA.client_area.height}px`;
@@ -95,9 +112,12 @@
       input.spellcheck = false;
       input.setAttribute("autocapitalize", "off");
       input.setAttribute("autocorrect", "off");
-      input.inputMode = "decimal";
+      input.inputMode = "text";
       input.maxLength = ABI.max_input_units;
-      input.enterKeyHint = "next";
+      const hint = enterKeyHint(field.enter);
+      if (hint) {
+        input.enterKeyHint = hint;
+      }
       input.disabled = !field.enabled;
       input.value = field.default;
       input.style.color = field.color;

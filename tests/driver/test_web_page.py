@@ -1,11 +1,12 @@
 """The page (web/, --site: the folder the web build writes) in Debian's headless Chromium,
 served on 127.0.0.1: the window suite's worked example with its advice box, results and
-printout (print-to-PDF), the window's keyboard protocol, what a reader meets (the frames'
-groups, the names, the live region), each language's own HTML and app, the page that
-cannot start and the advice box that lets nothing through, in every language of the
-facts. Screenshots at 1x, 2x and a phone's width go to the artifacts. Then the page as a
-static host serves it, release after release (--make-page: what the build makes it from):
-its compressed copies and caching headers, and a new release over the one a visitor has.
+printout (print-to-PDF), the window's keyboard protocol, a phone's keyboards and taps,
+what a reader meets (the frames' groups, the names, the live region), each language's own
+HTML and app, the page that cannot start and the advice box that lets nothing through, in
+every language of the facts. Screenshots at 1x, 2x and a phone's width go to the
+artifacts. Then the page as a static host serves it, release after release (--make-page:
+what the build makes it from): its compressed copies and caching headers, and a new
+release over the one a visitor has.
 """
 
 import gzip
@@ -228,6 +229,65 @@ def test_each_field_asks_for_a_keyboard_whose_return_says_what_enter_does(page, 
     rules["PU"] = (None, "no_load_current")
     assert {symbol: (enter["focus"], enter["action"])
             for symbol, enter, _, _ in shown if enter is not None} == rules
+
+
+# Whether the page cancelled what the browser does with each press of a mouse button,
+# the ones a tap makes included.
+WATCH_PRESSES = """
+self.ringcorePresses = [];
+document.addEventListener("mousedown", (event) => ringcorePresses.push(event.defaultPrevented));
+"""
+
+
+def test_a_tap_keeps_the_focus_selection_and_leaves_the_caret_to_the_finger(page, facts):
+    """A tap that gives a field the focus selects what the focus rules select there, as a
+    click does: VIN's whole text, so that the keyboard's text replaces it; NT and PU keep
+    the caret where the finger put it. The tap's press is left to the browser, and in the
+    focused field the finger moves the caret. The mouse still selects on focus."""
+    def selection(symbol):
+        return page.script("const input = document.getElementById(arguments[0]);"
+                           "return [input.selectionStart, input.selectionEnd]",
+                           facts.field(symbol).object_name)
+
+    def wait_selection(symbol, expected):
+        wait_for(5, f"{symbol}'s selection {expected}",
+                 lambda: selection(symbol) == expected or None)
+
+    page.script(WATCH_PRESSES)
+    page.use_touch_screen()
+    page.click("VIN")
+    wait_selection("VIN", [0, len(page.read("VIN"))])
+    assert page.script("return ringcorePresses") == [False]
+    page.type("110")
+    assert page.read("VIN") == "110"
+
+    page.tap(facts.field("VIN").object_name, at=0.05)
+    wait_selection("VIN", [0, 0])
+    page.type("2")
+    assert page.read("VIN") == "2110"
+
+    for symbol, at, caret in (("NT", 0.05, 0), ("PU", 0.95, len(page.read("PU")))):
+        page.tap(facts.field(symbol).object_name, at=at)
+        page.wait_focus(symbol)
+        wait_selection(symbol, [caret, caret])
+    assert page.script("return ringcorePresses").count(True) == 0
+
+    page.use_touch_screen(False)
+    page.click("F")
+    wait_selection("F", [0, len(page.read("F"))])
+
+
+def test_worked_example_on_a_phone_by_taps_and_its_keyboard(page, facts):
+    """On a phone's screen, by taps, the keyboard's text and its Return key: the walk,
+    then Return in I0 opens the advice box and gives PU, PFE and the other results."""
+    page.emulate(390, 800, 3, mobile=True)
+    page.use_touch_screen()
+    page.type_worked_example()
+    page.wait_advice()
+    assert page.focused_id() == "advice-ok"
+    page.dismiss_advice()
+    page.expect(facts.results)
+    assert page.focused_id() == facts.button["calculate"].object_name
 
 
 def test_a_focused_button_takes_space_and_enter_a_field_never_presses_one(page, facts):

@@ -197,13 +197,28 @@
     }
   }
 
-  // The engine's focus rules say what to select; the page selects it.
+  // A tap (a touch or a pen) that is giving a field the focus, and the engine's answer to
+  // that focus once it came, for the mouse's reason as the window gives a tap: a browser
+  // may place the caret where the finger is after the focus, and the tap's click puts the
+  // answer's selection back over it.
+  let tap = null; // { input, response }
+  let pressedBy = "mouse"; // the pointer of the last press in a field
+
   function onFieldFocus(input, field) {
-    const reason = pageLeft ? "window" : focusReason;
+    const tapped = tap !== null && tap.input === input && tap.response === null;
+    const reason = pageLeft ? "window" : tapped ? "mouse" : focusReason;
     const response = engine.call("ringcore_respond_to_focus", field.index,
                                  ABI.focus_reasons[reason], input === lastFocused ? 1 : 0);
     lastFocused = input;
     pageLeft = false;
+    if (tapped) {
+      tap.response = response;
+    }
+    applyFocusResponse(input, response);
+  }
+
+  // The engine's focus rules say what to select; the page selects it.
+  function applyFocusResponse(input, response) {
     if (response & ABI.select_group) {
       selectFieldTexts();
     }
@@ -217,11 +232,26 @@
 
   function bindField(input, field) {
     input.addEventListener("focus", () => onFieldFocus(input, field));
-    // A click that gives the focus keeps the selection of the focus in the fields whose
-    // texts are selected, so that what is typed replaces the text.
+    input.addEventListener("pointerdown", (event) => {
+      pressedBy = event.pointerType;
+      tap = event.pointerType !== "mouse" && document.activeElement !== input
+        ? { input, response: null } : null;
+    });
+    input.addEventListener("pointercancel", () => {
+      tap = null;
+    });
+    input.addEventListener("click", () => {
+      if (tap !== null && tap.input === input && tap.response !== null) {
+        applyFocusResponse(input, tap.response);
+      }
+      tap = null;
+    });
+    // A mouse click that gives the focus keeps the selection of the focus in the fields
+    // whose texts are selected, so that what is typed replaces the text. The mouse events
+    // that follow a tap are the platform's: its caret and its selection follow the finger.
     input.addEventListener("mousedown", (event) => {
-      if (document.activeElement !== input && field.selected_on_focus &&
-          event.button === 0) {
+      if (pressedBy === "mouse" && document.activeElement !== input &&
+          field.selected_on_focus && event.button === 0) {
         event.preventDefault();
         focusControl(input, "mouse");
       }

@@ -2,7 +2,8 @@
 the web build writes (by web/page_server.py, as web/serve serves it), opened in Debian's
 headless Chromium through chromedriver (selenium). `PageProgram` is the `Program` adapter
 for it: fields are the inputs whose id is the window's object name, the advice box is the
-page's modal <dialog>.
+page's modal <dialog>. On a touch screen (`use_touch_screen`) it is driven as on a phone:
+a finger's taps, and the on-screen keyboard's text and Return key.
 
 The browser keeps every file of its own in a folder of the test's (`start_browser`): its
 profile, and a home with its XDG folders and a runtime folder, so that a run writes
@@ -118,6 +119,7 @@ class PageProgram(Program):
         self.folder = tempfile.mkdtemp(prefix="ringcore-chromium.", dir=work)
         self.driver = None
         self.console = []
+        self.touch = False
 
     def start(self):
         self.launch()
@@ -147,11 +149,18 @@ class PageProgram(Program):
         ActionChains(self.driver).send_keys(*keys).perform()
 
     def type(self, text):
-        self.keys(text)
+        if self.touch:
+            # What an on-screen keyboard commits: text, with no key events of its own.
+            self.driver.execute_cdp_cmd("Input.insertText", {"text": text})
+        else:
+            self.keys(text)
 
     def press(self, key):
         from selenium.webdriver.common.action_chains import ActionChains
 
+        if self.touch and key == "Return":
+            self.return_key()
+            return
         shift, _, name = key.rpartition("+")
         chain = ActionChains(self.driver)
         if shift:
@@ -160,6 +169,36 @@ class PageProgram(Program):
         if shift:
             chain.key_up(_SHIFT)
         chain.perform()
+
+    def use_touch_screen(self, enabled=True):
+        """From now on the page is on a touch screen, as on a phone: click taps, type and
+        press("Return") are the on-screen keyboard's. Disabled, the mouse and the keys are
+        back."""
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                    {"enabled": enabled, "maxTouchPoints": 1})
+        self.touch = enabled
+
+    def tap(self, element_id, at=0.5):
+        """A finger's tap on the element, at `at` of its width from its left edge, halfway
+        down; scrolled into view first, as a person would."""
+        x, y = self.script(
+            "const element = document.getElementById(arguments[0]);"
+            "element.scrollIntoView({block: 'nearest', inline: 'nearest'});"
+            "const box = element.getBoundingClientRect();"
+            "return [box.left + box.width * arguments[1], box.top + box.height / 2]",
+            element_id, at)
+        for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                        {"type": kind, "touchPoints": points})
+
+    def return_key(self):
+        """The Return key of an on-screen keyboard, as the browser gets it."""
+        for kind in ("keyDown", "keyUp"):
+            event = {"type": kind, "key": "Enter", "code": "Enter",
+                     "windowsVirtualKeyCode": 13, "nativeVirtualKeyCode": 13}
+            if kind == "keyDown":
+                event["text"] = "\r"
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", event)
 
     def element(self, what):
         from selenium.webdriver.common.by import By
@@ -172,7 +211,10 @@ class PageProgram(Program):
 
     def click(self, what):
         control = self.facts.control(what)
-        self.element(what).click()
+        if self.touch:
+            self.tap(control.object_name)
+        else:
+            self.element(what).click()
         if control.is_field:
             self.wait_focus(control.symbol)
 
@@ -214,7 +256,10 @@ class PageProgram(Program):
     def dismiss_advice(self):
         from selenium.webdriver.common.by import By
 
-        self.driver.find_element(By.ID, "advice-ok").click()
+        if self.touch:
+            self.tap("advice-ok")
+        else:
+            self.driver.find_element(By.ID, "advice-ok").click()
         wait_for(5, "the advice box to close", lambda: self.advice() is None)
 
     def wait_layout(self, width=None, height=None, scale=None, timeout=10):

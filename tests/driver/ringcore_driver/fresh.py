@@ -440,6 +440,8 @@ def inside_namespaces(args):
         root = Root(os.path.join(work, "root"))
     commit = output(["git", "-C", SOURCE_DIR, "rev-parse", "HEAD"]).strip()
     root.make(os.path.join(work, "mmdebstrap.log"))
+    # Before the shared caches are bound in, whose files are this machine's.
+    disk_before = sum(disk_usage(root.inside(path)) for path in ("/usr", "/var", "/etc", "/opt"))
     run(["mount", "--make-rprivate", "/"])
     root.mount()
     say(f"cloning {commit[:12]} into the root")
@@ -448,7 +450,6 @@ def inside_namespaces(args):
     before = measure(root)
     links_before = service_links(root)
     files_before = home_and_tmp(root)
-    disk_before = sum(disk_usage(root.inside(path)) for path in ("/usr", "/var", "/etc", "/opt"))
     started_at = time.time()
     say("as root: tests/run-all (its first run on this machine)")
     status = run_logged(root.command(["tests/run-all"], cwd=CLONE_INSIDE),

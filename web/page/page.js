@@ -331,10 +331,15 @@
     }, 100);
   }
 
+  // WebKitGTK names Shift+Tab's key "Unidentified" (GTK's ISO_Left_Tab), its code "Tab".
+  function isTabKey(event) {
+    return event.key === "Tab" || (event.key === "Unidentified" && event.code === "Tab");
+  }
+
   // Tab walks the window's Tab order over what is enabled, and from the last control
   // starts again at the first, as in the window.
   function walkTab(event) {
-    if (event.key !== "Tab" || byId("advice").open || event.isComposing) {
+    if (!isTabKey(event) || byId("advice").open || event.isComposing) {
       return;
     }
     const order = DATA.tab_order.map((name) => controls.get(name));

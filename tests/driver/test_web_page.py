@@ -1,7 +1,10 @@
-"""The page (web/, --site: the folder the web build writes) in Debian's headless Chromium,
-served on 127.0.0.1: the window suite's worked example with its advice box, results and
+"""The page (web/, --site: the folder the web build writes) in a browser engine (--engine:
+Debian's headless Chromium, WebKitGTK on an X server of the suite's, Firefox), served on
+127.0.0.1: the window suite's worked example with its advice box, results and
 printout (print-to-PDF), and the window's keyboard protocol, in every language of the
-facts. Screenshots at 1x, 2x and a phone's width go to the artifacts.
+facts. Screenshots at 1x, 2x and a phone's width go to the artifacts. What only Chromium's
+DevTools protocol does (printing, pixel ratios, an input method's composition) runs in
+Chromium alone.
 """
 
 import os
@@ -13,7 +16,9 @@ import pytest
 from conftest import failed
 from ringcore_driver.facts import Facts
 from ringcore_driver.proc import require_options, require_tools, wait_for
-from ringcore_driver.web import TOOLS, PageProgram, Site
+from ringcore_driver.engines import page_program, tools
+from ringcore_driver.web import Site
+from ringcore_driver.xserver import XServer
 
 # The advice box's one button as Qt words it in each language.
 OK = {"zh": "确定", "en": "OK"}
@@ -22,15 +27,33 @@ OK = {"zh": "确定", "en": "OK"}
 @pytest.fixture(scope="session")
 def site(options):
     require_options(options, "site")
-    require_tools(options.chromium, options.chromedriver,
-                  package_of={options.chromium: TOOLS["/usr/bin/chromium"],
-                              options.chromedriver: TOOLS["/usr/bin/chromedriver"]})
-    pytest.importorskip("selenium", reason="python3-selenium is missing")
+    needed = tools(options)
+    require_tools(*needed, package_of=needed)
+    if options.engine == "firefox":
+        require_options(options, "firefox_bridge")
+    else:
+        pytest.importorskip("selenium", reason="python3-selenium is missing")
     if not os.path.isfile(os.path.join(options.site, "index.html")):
         pytest.fail(f"--site holds no page: {options.site}")
     served = Site(options.site)
     yield served
     served.stop()
+
+
+@pytest.fixture(scope="session")
+def display(options, site, tmp_path_factory):
+    """WebKitGTK's X server, for the whole run: it has no headless mode."""
+    if options.engine != "webkit":
+        yield None
+        return
+    server = XServer(str(tmp_path_factory.mktemp("xserver")), size="1280x1024")
+    yield server.display
+    server.stop()
+
+
+def chromium_only(options, what):
+    if options.engine != "chromium":
+        pytest.skip(f"{what} is Chromium's DevTools protocol")
 
 
 @pytest.fixture(params=["zh", "en"])
@@ -41,8 +64,8 @@ def facts(request, options):
 
 
 @pytest.fixture
-def page(request, options, facts, site, work, artifacts):
-    program = PageProgram(facts, work, site.url, options.chromium, options.chromedriver)
+def page(request, options, facts, site, display, work, artifacts):
+    program = page_program(options, facts, work, site.url, display)
     try:
         program.start()
         yield program
@@ -60,21 +83,28 @@ def pages_of(pdf):
                     if line.startswith("Pages:")))
 
 
-def test_worked_example_gives_the_results_and_the_advice(page, facts, artifacts, work):
+def test_worked_example_gives_the_results_and_the_advice(page, options, facts, artifacts,
+                                                         work):
     assert page.script("return document.documentElement.lang").startswith(facts.language)
     assert page.driver.title == facts.title
     page.type_worked_example()
     shown = page.wait_advice()
     assert shown[2] == OK[facts.language]
     assert page.focused_id() == "advice-ok"
-    page.press("Return")
-    wait_for(5, "the advice box to close", lambda: page.advice() is None)
+    if options.engine == "firefox":
+        # Firefox under WebDriver BiDi activates no focused button by Enter or Space.
+        page.dismiss_advice()
+    else:
+        page.press("Return")
+        wait_for(5, "the advice box to close", lambda: page.advice() is None)
     page.expect(facts.results)
     assert page.focused_id() == facts.button["calculate"].object_name
     assert page.script("return Command2.disabled") is False
 
     shutil.copyfile(shot_of(page, work, "window-1x.png"),
                     os.path.join(artifacts, f"window-{facts.language}-1x.png"))
+    if options.engine != "chromium":
+        return
     pdf = os.path.join(work, "printout.pdf")
     page.print_pdf(pdf)
     if shutil.which("pdfinfo"):
@@ -173,7 +203,8 @@ def test_end_closes_or_says_the_tab_can_be_closed(page, facts):
     assert page.wait_exit(5, "End") == 0
 
 
-def test_screens_at_2x_and_a_phone_width(page, facts, artifacts, work):
+def test_screens_at_2x_and_a_phone_width(page, options, facts, artifacts, work):
+    chromium_only(options, "a viewport of a phone's size and pixel ratio")
     page.type_worked_example()
     page.wait_advice()
     page.dismiss_advice()
@@ -189,12 +220,12 @@ def test_screens_at_2x_and_a_phone_width(page, facts, artifacts, work):
     page.expect(facts.results)
 
 
-def test_opens_offline_once_opened_and_installs_as_an_app(site, options, work):
+def test_opens_offline_once_opened_and_installs_as_an_app(site, display, options, work):
     """The service worker holds the page's files: with the server gone, the page opens
     again, ready. Its manifest names the page and the icon."""
     facts = Facts(options.facts, "zh")
     own = Site(options.site)
-    program = PageProgram(facts, work, own.url, options.chromium, options.chromedriver)
+    program = page_program(options, facts, work, own.url, display)
     try:
         program.start()
         wait_for(10, "the service worker to control the page",
@@ -217,7 +248,8 @@ def test_opens_offline_once_opened_and_installs_as_an_app(site, options, work):
             own.stop()
 
 
-def test_an_input_method_recomputes_once_its_composition_ends(page, facts):
+def test_an_input_method_recomputes_once_its_composition_ends(page, options, facts):
+    chromium_only(options, "an input method's composition")
     page.click("OD")
     page.driver.execute_cdp_cmd("Input.imeSetComposition",
                                 {"text": "100", "selectionStart": 3, "selectionEnd": 3})

@@ -3,15 +3,16 @@ printed as one markdown table:
 
 - ready (window drawn in its faces, engine loaded, focus in I0: the page's
   "ringcore-ready" mark) against a bare page with one label, both from one server on
-  127.0.0.1 (web/serve's handler), cold (a fresh profile: no HTTP cache, no service
-  worker, no code cache) and warm (the same page again); rounds alternate the two pages,
-  figures are medians;
+  127.0.0.1 (web/serve's, web/page_server.py), cold (a fresh profile: no HTTP cache, no
+  service worker, no code cache) and warm (the same page again); rounds alternate the two
+  pages, figures are medians;
 - ready on an emulated slow phone (150 ms latency, 1.6 Mbit/s down, CPU 4x slower,
   through the DevTools protocol), cold, against the floor that the bytes it fetched set:
   bytes over the bandwidth plus three round trips;
 - the bytes of a first visit as web/serve sends them (headers and bodies, counted at the
   server until the service worker has its files), and the wasm and the whole page's
-  files, plain and compressed (gzip -9);
+  files, plain and as the server sends them compressed (the build's brotli and gzip
+  copies);
 - a keystroke through the page: the input event to the updated fields, per event, the
   median of batches;
 - with --lighthouse, Lighthouse's scores of every category, mobile and desktop, against
@@ -21,15 +22,13 @@ Targets: ready within 1.5x of the bare page; on the slow phone within 1.25x of i
 a first visit within 200 kB (150 kB the goal beyond); the page's files within 400 KB
 (200 KB compressed); a keystroke within 1 ms; Lighthouse 100 in every category.
 
-Usage: web_page.py --site build-web/web/site [--rounds N] [--lighthouse FOLDER]
+The page is served as web/serve serves it (web/page_server.py, on PYTHONPATH).
+
+Usage: PYTHONPATH=web web_page.py --site build-web/web/site [--rounds N] [--lighthouse FOLDER]
   (FOLDER: where npm installed bench/lighthouse/package.json)
 """
 
 import argparse
-import functools
-import gzip
-import http.server
-import importlib.util
 import json
 import os
 import shutil
@@ -40,13 +39,8 @@ import tempfile
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
-                                "driver"))
-
-from ringcore_driver.web import chromium_arguments, chromium_environment  # noqa: E402
-from ringcore_driver.web import start_browser  # noqa: E402
-
-SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+from page_server import Handler, Site
+from ringcore_driver.web import chromium_arguments, chromium_environment, start_browser
 
 # The slow phone: Lighthouse's mobile throttling, as the DevTools protocol takes it.
 LATENCY_MS = 150
@@ -80,66 +74,59 @@ return (performance.now() - start) / count;
 """
 
 
-def serve_handler():
-    """web/serve's request handler, as it serves the page."""
-    spec = importlib.util.spec_from_file_location("serve", os.path.join(SOURCE, "web",
-                                                                        "serve.py"))
-    serve = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(serve)
-    return serve.Handler
+class _Count:
+    def __init__(self):
+        self.sent = 0
+        self.lock = threading.Lock()
 
 
 class _CountingWriter:
-    def __init__(self, raw, server):
+    def __init__(self, raw, count):
         self.raw = raw
-        self.server = server
+        self.count = count
 
     def write(self, data):
-        with self.server.lock:
-            self.server.sent += len(data)
+        with self.count.lock:
+            self.count.sent += len(data)
         return self.raw.write(data)
 
     def __getattr__(self, name):
         return getattr(self.raw, name)
 
 
-class CountingSite:
-    """`folder` served on 127.0.0.1 by web/serve's handler, which counts the bytes it sends
-    (status lines, headers and bodies) in `sent`."""
+class CountingHandler(Handler):
+    """page_server's handler, adding up the bytes it sends (status lines, headers and
+    bodies) in its class's `count`."""
+
+    count = None
+
+    def setup(self):
+        super().setup()
+        self.wfile = _CountingWriter(self.wfile, self.count)
+
+
+class CountingSite(Site):
+    """`folder` served as web/serve serves it; `sent` is what it has sent so far."""
 
     def __init__(self, folder):
-        base = serve_handler()
-
-        class Handler(base):
-            def setup(handler):
-                super().setup()
-                handler.wfile = _CountingWriter(handler.wfile, handler.server)
-
-            def log_message(handler, format, *args):  # noqa: A002 - the base class's name
-                pass
-
-        self.server = http.server.ThreadingHTTPServer(
-            ("127.0.0.1", 0), functools.partial(Handler, directory=folder))
-        self.server.sent = 0
-        self.server.lock = threading.Lock()
-        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.count = _Count()
+        super().__init__(folder, handler=type("Counting", (CountingHandler,),
+                                              {"count": self.count}))
 
     @property
     def sent(self):
-        with self.server.lock:
-            return self.server.sent
-
-    def stop(self):
-        self.server.shutdown()
-        self.server.server_close()
+        with self.count.lock:
+            return self.count.sent
 
 
 def ready_time(driver, url):
-    from ringcore_driver.proc import wait_for
-
     driver.get(url)
-    return wait_for(20, f"the ready mark of {url}", lambda: driver.execute_script(READY))
+    deadline = time.monotonic() + 20
+    while (mark := driver.execute_script(READY)) is None:
+        if time.monotonic() > deadline:
+            sys.exit(f"web_page: no ready mark from {url} within 20 s")
+        time.sleep(0.01)
+    return mark
 
 
 def slow_phone(driver):
@@ -210,14 +197,18 @@ def lighthouse(folder, url, work, desktop):
 
 
 def sizes(site):
-    plain = {}
-    packed = {}
+    """Each file's size plain, and as sent to a browser that takes brotli and to one that
+    takes gzip only."""
+    plain, brotli, gzip = {}, {}, {}
     for name in sorted(os.listdir(site)):
-        with open(os.path.join(site, name), "rb") as file:
-            data = file.read()
-        plain[name] = len(data)
-        packed[name] = len(gzip.compress(data, compresslevel=9, mtime=0))
-    return plain, packed
+        if name.endswith((".br", ".gz")):
+            continue
+        path = os.path.join(site, name)
+        plain[name] = os.path.getsize(path)
+        for sizes_of, suffix in ((brotli, ".br"), (gzip, ".gz")):
+            sizes_of[name] = os.path.getsize(path + suffix) \
+                if os.path.exists(path + suffix) else plain[name]
+    return plain, brotli, gzip
 
 
 def main():
@@ -276,8 +267,9 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
 
     median = {key: statistics.median(values) for key, values in times.items()}
-    plain, packed = sizes(args.site)
-    total, total_packed = sum(plain.values()), sum(packed.values())
+    plain, brotli, gzip = sizes(args.site)
+    wasm = next(name for name in plain if name.endswith(".wasm"))
+    total, total_brotli, total_gzip = (sum(table.values()) for table in (plain, brotli, gzip))
     key_ms = statistics.median(keystroke)
     slow_ms, slow_floor_ms = statistics.median(slow), statistics.median(slow_floor)
     first_kb = statistics.median(first_visit) / 1000
@@ -291,10 +283,11 @@ def main():
          "within 1.25x"),
         ("a first visit as web/serve sends it", f"{first_kb:.0f} kB", "", "",
          "200 kB (150 kB the goal)"),
-        ("ringcore.wasm", f"{plain['ringcore.wasm'] / 1024:.0f} KB",
-         f"{packed['ringcore.wasm'] / 1024:.0f} KB compressed", "", ""),
-        ("the whole page", f"{total / 1024:.0f} KB", f"{total_packed / 1024:.0f} KB compressed",
-         "", "400 KB, 200 KB compressed"),
+        ("the engine (.wasm)", f"{plain[wasm] / 1024:.0f} KB",
+         f"{brotli[wasm] / 1024:.0f} KB brotli, {gzip[wasm] / 1024:.0f} KB gzip", "", ""),
+        ("the whole page", f"{total / 1024:.0f} KB",
+         f"{total_brotli / 1024:.0f} KB brotli, {total_gzip / 1024:.0f} KB gzip", "",
+         "400 KB, 200 KB compressed"),
         ("keystroke through the page", f"{key_ms * 1000:.0f} µs", "", "", "within 1 ms"),
     ]
     for form, (found, missed) in scores.items():

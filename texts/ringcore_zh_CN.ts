@@ -156,6 +156,38 @@
         <source>程序已结束，可以关闭此标签页。</source>
         <translation>程序已结束，可以关闭此标签页。</translation>
     </message>
+    <message>
+        <source>关闭窗口</source>
+        <translation>关闭窗口</translation>
+    </message>
+    <message>
+        <source>本程序需要 JavaScript：请在浏览器中启用 JavaScript 后重新打开本页。</source>
+        <translation>本程序需要 JavaScript：请在浏览器中启用 JavaScript 后重新打开本页。</translation>
+    </message>
+    <message>
+        <source>本页不能直接从文件打开，须经 HTTP 提供：在本页所在的文件夹中运行 python3 -m http.server，再在浏览器中打开 http://localhost:8000/ ；在源代码中则运行 web/serve。</source>
+        <translation>本页不能直接从文件打开，须经 HTTP 提供：在本页所在的文件夹中运行 python3 -m http.server，再在浏览器中打开 http://localhost:8000/ ；在源代码中则运行 web/serve。</translation>
+    </message>
+    <message>
+        <source>程序无法启动。请重新载入本页；若仍无法启动，请经 HTTP 提供本页：在其文件夹中运行 python3 -m http.server，或在源代码中运行 web/serve。</source>
+        <translation>程序无法启动。请重新载入本页；若仍无法启动，请经 HTTP 提供本页：在其文件夹中运行 python3 -m http.server，或在源代码中运行 web/serve。</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>；</translation>
+    </message>
+    <message>
+        <source>程序出错，已停止运行：请重新加载此页面。</source>
+        <translation>程序出错，已停止运行：请重新加载此页面。</translation>
+    </message>
+    <message>
+        <source>有新版本：重新载入</source>
+        <translation>有新版本：重新载入</translation>
+    </message>
 </context>
 <context>
     <name>Print</name>

@@ -221,6 +221,44 @@ QString PageEnded() {
   return Q::translate("Page", "程序已结束，可以关闭此标签页。");
 }
 
+QString CloseBoxName() {
+  return Q::translate("Page", "关闭窗口");
+}
+
+QString NoScript() {
+  return Q::translate("Page",
+                      "本程序需要 JavaScript：请在浏览器中启用 JavaScript 后重新打开本页。");
+}
+
+QString OpenedAsFile() {
+  return Q::translate("Page",
+                      "本页不能直接从文件打开，须经 HTTP 提供：在本页所在的文件夹中运行 "
+                      "python3 -m http.server，再在浏览器中打开 http://localhost:8000/ ；"
+                      "在源代码中则运行 web/serve。");
+}
+
+QString StartFailed() {
+  return Q::translate("Page",
+                      "程序无法启动。请重新载入本页；若仍无法启动，请经 HTTP 提供本页：在其文件夹中"
+                      "运行 python3 -m http.server，或在源代码中运行 web/serve。");
+}
+
+QString ResultItem(const QString& caption, const QString& text) {
+  return Q::translate("Page", "%1：%2").arg(caption, text);
+}
+
+QString ResultSeparator() {
+  return Q::translate("Page", "；");
+}
+
+QString PageStopped() {
+  return Q::translate("Page", "程序出错，已停止运行：请重新加载此页面。");
+}
+
+QString PageUpdateReady() {
+  return Q::translate("Page", "有新版本：重新载入");
+}
+
 QString VersionLine() {
   return QStringLiteral("%1 %2").arg(ProductName(), QStringLiteral(RINGCORE_VERSION));
 }

@@ -59,9 +59,23 @@ QString TryHelp(const QString& command);
 QString NoDisplay();
 QString DisplayUnreachable(const QString& display);
 
-// The page's own: the link to the page in the other language, named in that language, and
-// what the page says when End cannot close its tab.
+// The page's own: the link to the page in the other language, named in that language, what
+// the page says when End cannot close its tab, and after the engine failed, when only a
+// reload starts it afresh, and its button when a new release waits.
 QString OtherLanguageLink();
 QString PageEnded();
+QString PageStopped();
+QString PageUpdateReady();
+// The title bar's close box, named apart from the End button that does the same.
+QString CloseBoxName();
+// What the page says where it cannot run: without JavaScript, opened as a file, or when
+// anything else fails at its start; each says what to do.
+QString NoScript();
+QString OpenedAsFile();
+QString StartFailed();
+// What the page's live region says after a calculation: each result as its caption and
+// text, the results one after the other.
+QString ResultItem(const QString& caption, const QString& text);
+QString ResultSeparator();
 
 }  // namespace ringcore::texts

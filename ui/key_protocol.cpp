@@ -4,14 +4,28 @@
 
 #include <QPushButton>
 
+#include "calc/focus_rules.h"
 #include "ui/field_edit.h"
 
 namespace ringcore::ui {
 namespace {
 
-// SelectFieldTexts covers Text1[0] to N1, Text1[10]; NT and the fields after it keep
-// their own selection.
-constexpr int kLastSelectedElement = *Text1Index(FieldRef::N1);
+FocusReason ReasonOf(Qt::FocusReason reason) {
+  switch (reason) {
+    case Qt::TabFocusReason:
+      return FocusReason::Tab;
+    case Qt::BacktabFocusReason:
+      return FocusReason::Backtab;
+    case Qt::MouseFocusReason:
+      return FocusReason::Mouse;
+    case Qt::ActiveWindowFocusReason:
+      return FocusReason::ActiveWindow;
+    case Qt::PopupFocusReason:
+      return FocusReason::Popup;
+    default:
+      return FocusReason::Other;
+  }
+}
 
 }  // namespace
 
@@ -32,36 +46,37 @@ KeyProtocol::KeyProtocol(FieldSet& fields, MessageSink& messages,
     // The shift state that KeyDown carries is never read: Shift+Enter is Enter.
     connect(edit, &FieldEdit::KeyDown, this,
             [this, field](int keyCode, Qt::KeyboardModifiers) { OnKeyDown(field, keyCode); });
-    if (const auto index = Text1Index(field)) {
-      edit->SetKeepsSelectionOnFocusClick(*index <= kLastSelectedElement);
-      connect(edit, &FieldEdit::GotFocus, this,
-              [this, field](Qt::FocusReason reason) { OnText1GotFocus(field, reason); });
-    }
+    edit->SetKeepsSelectionOnFocusClick(SelectsOnFocus(field));
+    connect(edit, &FieldEdit::GotFocus, this,
+            [this, field](Qt::FocusReason reason) { OnGotFocus(field, reason); });
   }
 }
 
 void KeyProtocol::SelectFieldTexts() {
-  for (int i = 0; i <= kLastSelectedElement; ++i) {
-    FieldEdit* edit = m_edits[IndexOf(Text1(i))];
-    edit->setSelection(0, static_cast<int>(edit->text().size()));
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    FieldEdit* edit = m_edits[i];
+    if (edit != nullptr && SelectsOnFocus(static_cast<FieldRef>(i))) {
+      edit->setSelection(0, static_cast<int>(edit->text().size()));
+    }
   }
 }
 
-void KeyProtocol::OnText1GotFocus(FieldRef field, Qt::FocusReason reason) {
+void KeyProtocol::OnGotFocus(FieldRef field, Qt::FocusReason reason) {
   FieldEdit* edit = m_edits[IndexOf(field)];
-  // The window coming back to the front, or a closed context menu, hands the focus back
-  // to the field that had it: no control gained the focus, so nothing is selected.
-  const bool returning =
-      (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) &&
-      edit == m_lastFocused;
+  const FocusResponse response = RespondToFocus(field, ReasonOf(reason), edit == m_lastFocused);
   m_lastFocused = edit;
-  if (returning) {
-    return;
+  if (response.selectGroup) {
+    SelectFieldTexts();
   }
-  SelectFieldTexts();
-  if (*Text1Index(field) > kLastSelectedElement &&
-      (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
-    edit->deselect();  // undo the line edit's own select-all on Tab
+  switch (response.own) {
+    case OwnSelection::Keep:
+      return;
+    case OwnSelection::SelectAll:
+      edit->selectAll();
+      return;
+    case OwnSelection::Collapse:
+      edit->deselect();
+      return;
   }
 }
 

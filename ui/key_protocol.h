@@ -14,10 +14,10 @@ namespace ringcore::ui {
 
 class FieldEdit;
 
-// The window's side of the keyboard protocol. GotFocus of a Text1 element selects the
-// texts of Text1[0] to Text1[10] (SelectFieldTexts); a key in a field is answered by the
-// engine's key rules, and this class only carries the answer out: it moves the focus,
-// then runs the calculation, whose advice box goes to `messages`.
+// The window's side of the keyboard protocol. A field's GotFocus and a key in a field are
+// answered by the engine's focus and key rules, and this class only carries the answers
+// out: it selects the texts they name, moves the focus, then runs the calculation, whose
+// advice box goes to `messages`.
 class KeyProtocol : public QObject {
   Q_OBJECT
 
@@ -28,7 +28,7 @@ class KeyProtocol : public QObject {
 
  private:
   void SelectFieldTexts();
-  void OnText1GotFocus(FieldRef field, Qt::FocusReason reason);
+  void OnGotFocus(FieldRef field, Qt::FocusReason reason);
   void OnKeyDown(FieldRef field, int keyCode);
   void MoveFocus(FocusTarget target);
 

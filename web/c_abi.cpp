@@ -1,11 +1,19 @@
 // The page's C ABI over the engine: plain integers and pointers into linear memory, which
 // JavaScript reads as Uint16Array (field texts, UTF-16 as typed) and Uint8Array (the
 // messages' ASCII figures). Fields are FieldRef values, buttons Button values; a key's
-// focus target is a field's value, kFocusButton plus a button's, or kFocusNone.
+// focus target is a field's value, kFocusButton plus a button's, or kFocusNone
+// (abi_constants.h, which data.js carries to the page).
+//
+// No entry point writes outside the engine's own objects, whatever its arguments: an index
+// out of range reads as an empty text or 0, ringcore_input refuses a length it cannot take,
+// and an allocation that fails traps (trapping_new.cpp), so that the page sees the call fail
+// rather than go on with a damaged engine.
 #include <cstddef>
 #include <cstdint>
 
+#include "calc/focus_rules.h"
 #include "calc/winding.h"
+#include "web/abi_constants.h"
 #include "web/web_engine.h"
 
 #define RINGCORE_EXPORT(name) extern "C" __attribute__((export_name(#name)))
@@ -17,10 +25,14 @@ using ringcore::FieldRef;
 using ringcore::kButtonCount;
 using ringcore::KeyAction;
 using ringcore::kFieldCount;
+using ringcore::web::kFocusBits;
+using ringcore::web::kFocusButton;
+using ringcore::web::kFocusMask;
+using ringcore::web::kFocusNone;
+using ringcore::web::kMaxInputUnits;
+using ringcore::web::kOwnSelectionShift;
+using ringcore::web::kSelectGroup;
 using ringcore::web::WebEngine;
-
-constexpr std::int32_t kFocusNone = -1;
-constexpr std::int32_t kFocusButton = 100;
 
 WebEngine& TheEngine() {
   static WebEngine engine;
@@ -37,10 +49,14 @@ bool IsButton(std::int32_t button) {
 
 }  // namespace
 
-// A buffer for `units` UTF-16 code units, which the page fills before ringcore_set_text.
+// A buffer for `units` UTF-16 code units, which the page fills before ringcore_set_text;
+// null for a negative length or one above kMaxInputUnits, with the engine as it was.
 RINGCORE_EXPORT(ringcore_input) char16_t* ringcore_input(std::int32_t units) {
+  if (units < 0 || units > kMaxInputUnits) {
+    return nullptr;
+  }
   std::u16string& input = TheEngine().Input();
-  input.assign(units > 0 ? static_cast<std::size_t>(units) : 0, u'\0');
+  input.assign(static_cast<std::size_t>(units), u'\0');
   return input.data();
 }
 
@@ -74,12 +90,12 @@ RINGCORE_EXPORT(ringcore_enabled) std::int32_t ringcore_enabled(std::int32_t but
              : 0;
 }
 
-// What a key in a field calls for: the focus target in the low 16 bits (kFocusNone as
-// 0xffff), the KeyAction above them. The page moves the focus, then runs the action.
+// What a key in a field calls for: the focus target in the low kFocusBits bits (kFocusNone
+// as kFocusMask), the KeyAction above them. The page moves the focus, then runs the action.
 RINGCORE_EXPORT(ringcore_respond_to_key)
 std::int32_t ringcore_respond_to_key(std::int32_t field, std::int32_t keyCode) {
   if (!IsField(field)) {
-    return kFocusNone & 0xffff;
+    return kFocusNone & kFocusMask;
   }
   const ringcore::KeyResponse response = ringcore::RespondToKey(
       TheEngine().Core().Fields(), static_cast<FieldRef>(field), static_cast<int>(keyCode));
@@ -91,7 +107,22 @@ std::int32_t ringcore_respond_to_key(std::int32_t field, std::int32_t keyCode) {
       focus = kFocusButton + static_cast<std::int32_t>(std::get<Button>(*response.focus));
     }
   }
-  return (focus & 0xffff) | (static_cast<std::int32_t>(response.action) << 16);
+  return (focus & kFocusMask) | (static_cast<std::int32_t>(response.action) << kFocusBits);
+}
+
+// What a field's getting the focus selects: `reason` a FocusReason value, `hadFocusLast`
+// nonzero when the field was the last to have the focus; 0 for anything out of range.
+RINGCORE_EXPORT(ringcore_respond_to_focus)
+std::int32_t ringcore_respond_to_focus(std::int32_t field, std::int32_t reason,
+                                       std::int32_t hadFocusLast) {
+  if (!IsField(field) || reason < 0 ||
+      reason > static_cast<std::int32_t>(ringcore::FocusReason::Other)) {
+    return 0;
+  }
+  const ringcore::FocusResponse response = ringcore::RespondToFocus(
+      static_cast<FieldRef>(field), static_cast<ringcore::FocusReason>(reason), hadFocusLast != 0);
+  return (response.selectGroup ? kSelectGroup : 0) |
+         (static_cast<std::int32_t>(response.own) << kOwnSelectionShift);
 }
 
 RINGCORE_EXPORT(ringcore_run_key_action) void ringcore_run_key_action(std::int32_t action) {

@@ -1,41 +1,41 @@
-// Writes what the page needs of the window beyond the facts file (tests/facts/): the
-// icon's and the banner's places, each field's presentation and its FieldRef value (the
-// C ABI's field number), the advice box's wording with the figure left open as
-// "{figure}", its OK button as Qt words it, and the accessible names, in every language.
-// A host tool of the web build: the page is drawn from this and the facts, never from the
-// C++ sources.
+// Writes what the page is drawn from (data.js, by way of web/make_page.py): the window's
+// geometry, object names and Tab order, the icon's and the banner's places, each shown
+// field's presentation, its FieldRef value (the C ABI's field number) and whether its text
+// is selected on focus, the frame each control is a child of, the C ABI's numbers (abi_constants.h,
+// and calc/'s key code, key actions, focus reasons and selections), and in every language the
+// window's texts, the advice box's wording with the figure left open as "{figure}", its OK button
+// as Qt words it, the accessible names and the page's own texts. A host tool of the web build,
+// linking only the product's libraries: the page is drawn from this, never from the C++ sources or
+// the tests' facts.
 //
 // Usage: write_page_data FILE
 
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
-#include <QRect>
 #include <QString>
 
 #include "calc/advice_message.h"
+#include "calc/focus_rules.h"
+#include "calc/key_rules.h"
 #include "layout/field_presentation.h"
+#include "layout/json_file.h"
+#include "layout/object_names.h"
+#include "layout/window_description.h"
 #include "layout/window_geometry.h"
 #include "model/field_map.h"
 #include "texts/language.h"
 #include "texts/texts.h"
+#include "web/abi_constants.h"
 
 namespace {
 
+using ringcore::layout::RectOf;
 using ringcore::layout::ToPixels;
-
-QString Utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QJsonObject RectOf(QRect rect) {
-  return QJsonObject{
-      {"x", rect.x()}, {"y", rect.y()}, {"width", rect.width()}, {"height", rect.height()}};
-}
 
 QString CssColour(const std::optional<ringcore::layout::Rgb>& rgb) {
   if (!rgb) {
@@ -44,40 +44,109 @@ QString CssColour(const std::optional<ringcore::layout::Rgb>& rgb) {
   return QStringLiteral("rgb(%1,%2,%3)").arg(rgb->red).arg(rgb->green).arg(rgb->blue);
 }
 
-QJsonObject Fields() {
-  QJsonObject fields;
-  for (const ringcore::FieldEntry& entry : ringcore::FieldMap()) {
-    const ringcore::layout::Presentation presentation = ringcore::layout::PresentationOf(entry.ref);
-    fields.insert(
-        Utf8(entry.symbol),
-        QJsonObject{{"index", static_cast<int>(entry.ref)},
-                    {"visible", entry.visible},
-                    {"color", CssColour(presentation.text)},
-                    {"background", CssColour(presentation.background)},
-                    {"align", presentation.alignment == ringcore::layout::Alignment::Center
-                                  ? QStringLiteral("center")
-                                  : QStringLiteral("left")}});
+// The window's fields, in the order of the layout's placements, with what the page adds.
+QJsonArray Fields(const QJsonValue& described) {
+  QJsonArray fields;
+  const QJsonArray shown = described.toArray();
+  for (qsizetype i = 0; i < shown.size(); ++i) {
+    const ringcore::FieldRef ref =
+        ringcore::layout::kFieldPlacements[static_cast<std::size_t>(i)].field;
+    const ringcore::layout::Presentation presentation = ringcore::layout::PresentationOf(ref);
+    QJsonObject field = shown[i].toObject();
+    field.insert("index", static_cast<int>(ref));
+    field.insert("selected_on_focus", ringcore::SelectsOnFocus(ref));
+    field.insert("color", CssColour(presentation.text));
+    field.insert("background", CssColour(presentation.background));
+    field.insert("align", presentation.alignment == ringcore::layout::Alignment::Center
+                              ? QStringLiteral("center")
+                              : QStringLiteral("left"));
+    fields.append(field);
   }
   return fields;
 }
 
 QJsonObject Texts() {
   const ringcore::EngineMessage advice{ringcore::MessageId::CoreMaterialAdvice, "{figure}"};
-  return QJsonObject{
-      {"product", ringcore::texts::ProductName()},
-      {"icon_name", ringcore::texts::IconName()},
-      {"drawing_name", ringcore::texts::DrawingName()},
-      {"drawing_description", ringcore::texts::DrawingDescription()},
-      {"advice_title", ringcore::texts::MessageTitle(advice)},
-      {"advice_text", ringcore::texts::MessageText(advice)},
-      {"ok", QCoreApplication::translate("QPlatformTheme", "OK")},
-      {"switch_label", ringcore::texts::OtherLanguageLink()},
-      {"closed", ringcore::texts::PageEnded()},
+  QJsonObject texts = ringcore::layout::DescribeWindowTexts();
+  texts.insert("product", ringcore::texts::ProductName());
+  texts.insert("icon_name", ringcore::texts::IconName());
+  texts.insert("drawing_name", ringcore::texts::DrawingName());
+  texts.insert("drawing_description", ringcore::texts::DrawingDescription());
+  texts.insert("advice_title", ringcore::texts::MessageTitle(advice));
+  texts.insert("advice_text", ringcore::texts::MessageText(advice));
+  texts.insert("ok", QCoreApplication::translate("QPlatformTheme", "OK"));
+  texts.insert("switch_label", ringcore::texts::OtherLanguageLink());
+  texts.insert("closed", ringcore::texts::PageEnded());
+  texts.insert("stopped", ringcore::texts::PageStopped());
+  texts.insert("update", ringcore::texts::PageUpdateReady());
+  texts.insert("description", ringcore::texts::CommandLineDescription());
+  texts.insert("close_name", ringcore::texts::CloseBoxName());
+  texts.insert("noscript", ringcore::texts::NoScript());
+  texts.insert("opened_as_file", ringcore::texts::OpenedAsFile());
+  texts.insert("start_failed", ringcore::texts::StartFailed());
+  texts.insert("result_item",
+               ringcore::texts::ResultItem(QStringLiteral("{caption}"), QStringLiteral("{text}")));
+  texts.insert("result_separator", ringcore::texts::ResultSeparator());
+  return texts;
+}
+
+// The frame each control of a frame is a child of, by object name, as the window parents
+// them: the page's frames hold their controls, so that a reader finds each field in its
+// group.
+QJsonObject Containers() {
+  using ringcore::layout::Container;
+  const auto frameOf = [](Container container) {
+    const std::string_view name =
+        ringcore::layout::kFrames[static_cast<std::size_t>(container) - 1].objectName;
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
   };
+  QJsonObject containers;
+  for (const auto& placement : ringcore::layout::kFieldPlacements) {
+    if (placement.container != Container::Window) {
+      containers.insert(ringcore::layout::ObjectNameOf(placement.field),
+                        frameOf(placement.container));
+    }
+  }
+  for (const auto& button : ringcore::layout::kButtons) {
+    containers.insert(ringcore::layout::ObjectNameOf(button.button), frameOf(Container::Frame1));
+  }
+  containers.insert(ringcore::layout::ObjectNameOf(ringcore::layout::FocusControl::Picture1),
+                    frameOf(Container::Frame1));
+  return containers;
+}
+
+// The C ABI's numbers that page.js encodes its questions and decodes the engine's answers
+// with; the focus reasons by the names page.js gives them.
+QJsonObject Abi() {
+  namespace web = ringcore::web;
+  using ringcore::FocusReason;
+  using ringcore::OwnSelection;
+  QJsonObject abi;
+  abi.insert("enter_key_code", ringcore::kEnterKeyCode);
+  abi.insert("no_key_action", static_cast<int>(ringcore::KeyAction::None));
+  abi.insert("focus_button", web::kFocusButton);
+  abi.insert("focus_none", web::kFocusNone & web::kFocusMask);
+  abi.insert("focus_mask", web::kFocusMask);
+  abi.insert("focus_bits", web::kFocusBits);
+  abi.insert("max_input_units", web::kMaxInputUnits);
+  abi.insert("select_group", web::kSelectGroup);
+  abi.insert("own_selection_shift", web::kOwnSelectionShift);
+  abi.insert("own_selection", QJsonObject{{"keep", static_cast<int>(OwnSelection::Keep)},
+                                          {"select_all", static_cast<int>(OwnSelection::SelectAll)},
+                                          {"collapse", static_cast<int>(OwnSelection::Collapse)}});
+  abi.insert("focus_reasons", QJsonObject{{"tab", static_cast<int>(FocusReason::Tab)},
+                                          {"backtab", static_cast<int>(FocusReason::Backtab)},
+                                          {"mouse", static_cast<int>(FocusReason::Mouse)},
+                                          {"window", static_cast<int>(FocusReason::ActiveWindow)},
+                                          {"popup", static_cast<int>(FocusReason::Popup)},
+                                          {"other", static_cast<int>(FocusReason::Other)}});
+  return abi;
 }
 
 }  // namespace
 
+// The file's "page" is data.js's as it stands; "product" names the page in every language
+// for its manifest.
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
@@ -85,6 +154,7 @@ int main(int argc, char** argv) {
   }
   const QCoreApplication app(argc, argv);
   QJsonObject languages;
+  QJsonObject products;
   for (const ringcore::texts::Language language : ringcore::texts::kLanguages) {
     if (!ringcore::texts::UseLanguage(language)) {
       std::fprintf(stderr, "write_page_data: no catalogue %s\n",
@@ -92,17 +162,17 @@ int main(int argc, char** argv) {
       return 1;
     }
     languages.insert(ringcore::texts::CodeOf(language), Texts());
+    products.insert(ringcore::texts::CodeOf(language), ringcore::texts::ProductName());
   }
-  const QJsonObject data{
-      {"image", RectOf(ToPixels(ringcore::layout::kImage1))},
-      {"banner", RectOf(ToPixels(ringcore::layout::kLabel2))},
-      {"fields", Fields()},
-      {"focus_button", 100},
-      {"languages", languages},
-  };
-  QFile out(QString::fromLocal8Bit(argv[1]));
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      out.write(QJsonDocument(data).toJson(QJsonDocument::Indented)) < 0 || !out.flush()) {
+  QJsonObject page = ringcore::layout::DescribeWindow();
+  page.insert("fields", Fields(page["fields"]));
+  page.insert("image", RectOf(ToPixels(ringcore::layout::kImage1)));
+  page.insert("banner", RectOf(ToPixels(ringcore::layout::kLabel2)));
+  page.insert("containers", Containers());
+  page.insert("abi", Abi());
+  page.insert("languages", languages);
+  if (!ringcore::layout::WriteJsonFile(QJsonObject{{"page", page}, {"product", products}},
+                                       argv[1])) {
     std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
     return 1;
   }

@@ -1,27 +1,76 @@
 """The page (web/, --site: the folder the web build writes) in a browser engine (--engine:
 Debian's headless Chromium, WebKitGTK on an X server of the suite's, Firefox), served on
 127.0.0.1: the window suite's worked example with its advice box, results and
-printout (print-to-PDF), and the window's keyboard protocol, in every language of the
-facts. Screenshots at 1x, 2x and a phone's width go to the artifacts. What only Chromium's
-DevTools protocol does (printing, pixel ratios, an input method's composition) runs in
-Chromium alone.
+printout (print-to-PDF), the window's keyboard protocol, what a reader meets (the frames'
+groups, the names, the live region), each language's own HTML and app, the page that
+cannot start and the advice box that lets nothing through, in every language of the
+facts. Screenshots at 1x, 2x and a phone's width go to the artifacts. Then the page as a
+static host serves it, release after release (--make-page: what the build makes it from):
+its compressed copies and caching headers, and a new release over the one a visitor has.
+What takes Chromium's DevTools protocol (printing, emulated screens and networks, scripts
+before the page's, raw key events, the accessibility tree) and what the server alone does
+runs in Chromium's run only.
 """
 
+import gzip
+import html.parser
+import json
 import os
 import shutil
 import subprocess
+import sys
+import urllib.parse
+import urllib.request
 
+import brotli
 import pytest
 
 from conftest import failed
+from page_server import ENTRIES, HASHED, Handler, Site
 from ringcore_driver.facts import Facts
-from ringcore_driver.proc import require_options, require_tools, wait_for
+from ringcore_driver.folders import SOURCE_DIR
 from ringcore_driver.engines import page_program, tools
-from ringcore_driver.web import Site
+from ringcore_driver.proc import Failure, require_options, require_tools, wait_for
+from ringcore_driver.web import PageProgram
 from ringcore_driver.xserver import XServer
 
 # The advice box's one button as Qt words it in each language.
 OK = {"zh": "确定", "en": "OK"}
+# The title bar's close box, named apart from End.
+CLOSE = {"zh": "关闭窗口", "en": "Close the window"}
+# How the live region words each result and what stands between them.
+ITEM = {"zh": "{}：{}", "en": "{}: {}"}
+SEPARATOR = {"zh": "；", "en": "; "}
+# What the page says where it cannot start: opened as a file, or anything else.
+OPENED_AS_FILE = {"zh": "本页不能直接从文件打开，须经 HTTP 提供", "en": "it has to be served over HTTP"}
+START_FAILED = {"zh": "程序无法启动。请重新载入本页", "en": "The program could not start. Reload"}
+
+# Loaded before the page: the engine's exports, each counted once the engine has trapped,
+# and ringcore_respond_to_key trapping when the test sets self.ringcoreTest.trap.
+TRAPPING_ENGINE = """
+(() => {
+  self.ringcoreTest = { trap: false, trapped: false, callsAfter: 0 };
+  const wrap = (result) => {
+    const exports = {};
+    for (const [name, value] of Object.entries(result.instance.exports)) {
+      exports[name] = typeof value !== "function" ? value : (...args) => {
+        if (self.ringcoreTest.trapped) {
+          self.ringcoreTest.callsAfter += 1;
+        } else if (self.ringcoreTest.trap && name === "ringcore_respond_to_key") {
+          self.ringcoreTest.trapped = true;
+          throw new WebAssembly.RuntimeError("unreachable");
+        }
+        return value(...args);
+      };
+    }
+    return { module: result.module, instance: { exports } };
+  };
+  const streaming = WebAssembly.instantiateStreaming;
+  WebAssembly.instantiateStreaming = (...args) => streaming(...args).then(wrap);
+  const plain = WebAssembly.instantiate;
+  WebAssembly.instantiate = (...args) => plain(...args).then(wrap);
+})();
+"""
 
 
 @pytest.fixture(scope="session")
@@ -53,7 +102,7 @@ def display(options, site, tmp_path_factory):
 
 def chromium_only(options, what):
     if options.engine != "chromium":
-        pytest.skip(f"{what} is Chromium's DevTools protocol")
+        pytest.skip(f"{what}: Chromium's run only")
 
 
 @pytest.fixture(params=["zh", "en"])
@@ -83,6 +132,10 @@ def pages_of(pdf):
                     if line.startswith("Pages:")))
 
 
+def page_name(language):
+    return "" if language == "zh" else f"{language}.html"
+
+
 def test_worked_example_gives_the_results_and_the_advice(page, options, facts, artifacts,
                                                          work):
     assert page.script("return document.documentElement.lang").startswith(facts.language)
@@ -103,13 +156,13 @@ def test_worked_example_gives_the_results_and_the_advice(page, options, facts, a
 
     shutil.copyfile(shot_of(page, work, "window-1x.png"),
                     os.path.join(artifacts, f"window-{facts.language}-1x.png"))
-    if options.engine != "chromium":
-        return
-    pdf = os.path.join(work, "printout.pdf")
-    page.print_pdf(pdf)
-    if shutil.which("pdfinfo"):
-        assert pages_of(pdf) == 1
-    shutil.copyfile(pdf, os.path.join(artifacts, f"printout-{facts.language}.pdf"))
+    if options.engine == "chromium":
+        pdf = os.path.join(work, "printout.pdf")
+        page.print_pdf(pdf)
+        if shutil.which("pdfinfo"):
+            assert pages_of(pdf) == 1
+        shutil.copyfile(pdf, os.path.join(artifacts, f"printout-{facts.language}.pdf"))
+    assert page.console_log() == [], "the console is not clean over the worked example"
 
 
 def shot_of(page, work, name):
@@ -130,18 +183,35 @@ def test_enter_walks_by_index_and_enter_in_i0_waits_for_calculate(page, facts):
         page.wait_focus(symbol)
 
 
-def test_tab_walks_the_tab_order_and_starts_again(page, facts):
+def outside_the_window(page):
+    return page.script("return !document.getElementById('window')"
+                       ".contains(document.activeElement)")
+
+
+def test_tab_walks_the_tab_order_and_leaves_the_window_at_its_ends(page, facts):
+    """Inside, the window's own Tab order; after its last control Tab goes on to the
+    language link and past the page's end, and comes back at the first control; Shift+Tab
+    from the link comes back at the last one and leaves before the first."""
     stops = [name for name in facts.tab_stops()
              if name not in (facts.button["calculate"].object_name,
                              facts.button["print"].object_name)]
-    start = stops.index(facts.field(facts.first_focus).object_name)
-    order = stops[start:] + stops[:start]
-    for name in order[1:] + order[:1]:
+    assert stops[0] == facts.field(facts.first_focus).object_name
+    for name in stops[1:] + ["switch"]:
         page.press("Tab")
         assert page.focused_id() == name
-    for name in reversed(order):
+    for name in reversed(stops):
         page.press("shift+Tab")
         assert page.focused_id() == name
+    page.press("shift+Tab")
+    assert outside_the_window(page)
+    page.press("Tab")
+    assert page.focused_id() == stops[0]
+    for _ in stops:
+        page.press("Tab")
+    assert page.focused_id() == "switch"
+    # Past the page's end: a headless browser has no controls of its own to pass through.
+    page.press("Tab")
+    assert page.focused_id() == stops[0]
 
 
 def test_focus_selects_the_text_so_typing_replaces_it(page, facts):
@@ -196,6 +266,206 @@ def test_fields_are_labelled_by_their_captions(page, facts):
         assert element.is_enabled() == field.enabled
     for button in facts.buttons:
         assert page.driver.find_element(By.ID, button.object_name).text == button.caption
+    close_box = page.driver.find_element(By.ID, "close-box").accessible_name
+    assert close_box == CLOSE[facts.language] != facts.button["end"].caption
+
+
+def accessible_ancestors(page, element_id):
+    """(role, name) of the element's node in the accessibility tree and of every node
+    above it, up to the document."""
+    found = page.driver.execute_cdp_cmd(
+        "Runtime.evaluate", {"expression": f"document.getElementById({json.dumps(element_id)})"})
+    nodes = page.driver.execute_cdp_cmd(
+        "Accessibility.getPartialAXTree",
+        {"objectId": found["result"]["objectId"], "fetchRelatives": True})["nodes"]
+    by_id = {node["nodeId"]: node for node in nodes}
+    chain, node = [], nodes[0]
+    while node is not None:
+        chain.append((node["role"].get("value"), node.get("name", {}).get("value")))
+        node = by_id.get(node.get("parentId"))
+    return chain
+
+
+def inside(outer, inner):
+    return (outer.x <= inner.x and outer.y <= inner.y and
+            inner.x + inner.width <= outer.x + outer.width and
+            inner.y + inner.height <= outer.y + outer.height)
+
+
+def test_each_frame_is_a_group_that_holds_its_fields(page, options, facts):
+    chromium_only(options, "the accessibility tree")
+    for field in facts.fields:
+        frames = [frame.caption for frame in facts.frames if inside(frame.rect, field.rect)]
+        chain = accessible_ancestors(page, field.object_name)
+        assert chain[0] == ("textbox", field.caption)
+        assert [name for role, name in chain[1:] if role == "group"] == frames, field.symbol
+
+
+def announced(page):
+    return page.script("return document.getElementById('results').textContent")
+
+
+def expected_announcement(page, facts, before):
+    """Each field the last step changed, by its caption and text, in the window's order."""
+    items = []
+    for field in facts.fields:
+        text = page.read(field.symbol)
+        if text not in (before[field.symbol], ""):
+            items.append(ITEM[facts.language].format(field.caption, text))
+    return SEPARATOR[facts.language].join(items)
+
+
+def test_results_are_announced_after_enter_and_calculate(page, facts):
+    region = page.script("const r = document.getElementById('results');"
+                         "return [r.getAttribute('role'), r.getAttribute('aria-live')]")
+    assert region == ["status", "polite"]
+    for symbol, text in facts.inputs:
+        page.click(symbol)
+        page.type(text)
+    before = {field.symbol: page.read(field.symbol) for field in facts.fields}
+    page.press("Return")
+    page.wait_advice()
+    assert announced(page) == ""  # the box first, the results once it is closed
+    page.dismiss_advice()
+    page.expect(facts.results)
+    text = announced(page)
+    assert text == expected_announcement(page, facts, before)
+    assert ITEM[facts.language].format(facts.field("N1").caption, facts.results["N1"]) in text
+
+    page.click("VIN")
+    page.type("110")
+    before = {field.symbol: page.read(field.symbol) for field in facts.fields}
+    page.click(facts.button["calculate"].caption)
+    wait_for(5, "the results of Calculate", lambda: page.read("N1") != before["N1"])
+    assert announced(page) == expected_announcement(page, facts, before) != text
+
+
+class _Head(html.parser.HTMLParser):
+    """What a page's HTML says before any script runs."""
+
+    def __init__(self):
+        super().__init__()
+        self.found = {"title": "", "noscript": ""}
+        self.inside = None
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if tag == "html":
+            self.found["lang"] = attrs.get("lang")
+        elif tag == "meta" and attrs.get("name") == "description":
+            self.found["description"] = attrs.get("content")
+        elif tag == "link" and attrs.get("rel") == "manifest":
+            self.found["manifest"] = attrs.get("href")
+        if tag in ("title", "noscript"):
+            self.inside = tag
+
+    def handle_endtag(self, tag):
+        if tag == self.inside:
+            self.inside = None
+
+    def handle_data(self, data):
+        if self.inside:
+            self.found[self.inside] += data
+
+
+def test_each_language_has_its_own_html_and_installs_in_it(page, facts, site):
+    url = site.url + page_name(facts.language)
+    with urllib.request.urlopen(url) as response:
+        head = _Head()
+        head.feed(response.read().decode("utf-8"))
+    found = head.found
+    assert found["title"] == facts.title
+    assert found["description"] == facts.description
+    assert "JavaScript" in found["noscript"]
+    assert found["lang"] == page.script("return document.documentElement.lang")
+    assert found["lang"].startswith(facts.language)
+
+    manifest_url = urllib.parse.urljoin(url, found["manifest"])
+    with urllib.request.urlopen(manifest_url) as response:
+        manifest = json.load(response)
+    assert manifest["lang"] == found["lang"]
+    assert urllib.parse.urljoin(manifest_url, manifest["start_url"]) == url
+    assert manifest["display"] == "standalone"
+
+    # A link that names the other language in its query opens that language's page.
+    other = "en" if facts.language == "zh" else "zh"
+    page.driver.get(f"{url}?lang={other}")
+    wait_for(10, "the other language's page", lambda: page.script(
+        "return document.documentElement.dataset.ready === 'true' &&"
+        " document.documentElement.dataset.language") == other)
+    assert page.driver.current_url == site.url + page_name(other)
+
+
+@pytest.mark.parametrize("how", ["file", "blocked"])
+def test_a_page_that_cannot_start_says_what_to_do(how, facts, site, options, work, artifacts):
+    chromium_only(options, "blocked files, and the same page opened as a file")
+    """Opened from its folder as a file, or with its engine out of reach: a message over
+    the greyed window, in view, in the page's language."""
+    program = PageProgram(facts, work, site.url, options.chromium, options.chromedriver)
+    try:
+        program.launch()
+        if how == "file":
+            url = "file://" + os.path.join(os.path.abspath(options.site),
+                                           page_name(facts.language) or "index.html")
+            hint = OPENED_AS_FILE[facts.language]
+        else:
+            program.driver.execute_cdp_cmd("Network.enable", {})
+            program.driver.execute_cdp_cmd("Network.setBlockedURLs",
+                                           {"urls": ["*.wasm"]})
+            url = program.url
+            hint = START_FAILED[facts.language]
+        program.driver.get(url)
+        wait_for(10, "the page to say it cannot start", lambda: program.script(
+            "return document.documentElement.dataset.ready") == "failed")
+        shown = program.script("""
+            const message = document.getElementById('stopped');
+            const box = message.getBoundingClientRect();
+            const centre = document.elementFromPoint((box.left + box.right) / 2,
+                                                     (box.top + box.bottom) / 2);
+            return {text: message.textContent, role: message.getAttribute('role'),
+                    inView: box.width > 0 && box.top >= 0 && box.left >= 0 &&
+                        box.bottom <= innerHeight && box.right <= innerWidth,
+                    onTop: message.contains(centre),
+                    inert: document.getElementById('client').inert,
+                    lang: document.documentElement.lang};
+            """)
+        assert hint in shown["text"]
+        assert "python3 -m http.server" in shown["text"] and "web/serve" in shown["text"]
+        assert shown["lang"].startswith(facts.language)
+        assert shown["role"] == "alert" and shown["inView"] and shown["onTop"]
+        assert shown["inert"]
+        program.driver.save_screenshot(
+            os.path.join(artifacts, f"cannot-start-{how}-{facts.language}.png"))
+    finally:
+        program.stop()
+
+
+def press_edit_command(page, key, command):
+    """Ctrl+key as a person presses it, with the editing command the browser's own menu
+    sends for it."""
+    for kind in ("rawKeyDown", "keyUp"):
+        page.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+            "type": kind, "modifiers": 2, "key": key, "code": f"Key{key.upper()}",
+            "windowsVirtualKeyCode": ord(key.upper()),
+            "commands": [command] if kind == "rawKeyDown" else []})
+
+
+def test_nothing_reaches_the_window_behind_the_advice_box(page, options, facts):
+    chromium_only(options, "raw key events")
+    page.type_worked_example()
+    page.wait_advice()
+    shown = {field.symbol: page.read(field.symbol) for field in facts.fields}
+    for key, command in [("z", "undo"), ("y", "redo"), ("z", "undo"), ("x", "cut"),
+                         ("v", "paste"), ("u", "undo")]:
+        press_edit_command(page, key, command)
+        assert {field.symbol: page.read(field.symbol) for field in facts.fields} == shown, \
+            command
+    page.script("document.execCommand('undo')")
+    assert {field.symbol: page.read(field.symbol) for field in facts.fields} == shown
+    assert page.advice() is not None
+    page.dismiss_advice()
+    page.expect(facts.results)
+    assert page.read(facts.inputs[-1][0]) == facts.inputs[-1][1]
 
 
 def test_end_closes_or_says_the_tab_can_be_closed(page, facts):
@@ -204,7 +474,7 @@ def test_end_closes_or_says_the_tab_can_be_closed(page, facts):
 
 
 def test_screens_at_2x_and_a_phone_width(page, options, facts, artifacts, work):
-    chromium_only(options, "a viewport of a phone's size and pixel ratio")
+    chromium_only(options, "emulated screens")
     page.type_worked_example()
     page.wait_advice()
     page.dismiss_advice()
@@ -216,6 +486,12 @@ def test_screens_at_2x_and_a_phone_width(page, options, facts, artifacts, work):
                         ".right")
     assert width <= 390
     assert page.script("return document.documentElement.scrollWidth") <= 390
+    # The printout at the window's own size, not at the phone's shrink.
+    zoom = "return getComputedStyle(document.getElementById('window')).zoom"
+    assert float(page.script(zoom)) < 1
+    page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+    assert page.script(zoom) == "1"
+    page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
     page.driver.save_screenshot(os.path.join(artifacts, f"phone-{facts.language}.png"))
     page.expect(facts.results)
 
@@ -276,3 +552,335 @@ def test_any_text_survives_the_page_unchanged(page, facts):
             "return input.value === text", facts.field("OD").object_name, units)
         assert same, f"{text[:20]!r} came back changed"
         assert page.read("LE") != ""
+
+
+def test_a_failure_in_the_engine_stops_the_page_for_good(page, options, facts):
+    """A trap in the engine greys the window, says in view that the page must be reloaded,
+    and nothing enters the engine again."""
+    chromium_only(options, "a script before the page's")
+    page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                {"source": TRAPPING_ENGINE})
+    page.driver.refresh()
+    page.wait_ready()
+    page.click("OD")
+    page.type("100")
+    page.script("self.ringcoreTest.trap = true")
+    page.press("Return")
+    wait_for(5, "the page to stop",
+             lambda: page.script("return document.documentElement.dataset.stopped === 'true'"))
+    shown = page.script(
+        "const note = document.getElementById('stopped');"
+        "const box = note.getBoundingClientRect();"
+        "const window = document.getElementById('client').getBoundingClientRect();"
+        "return {text: note.textContent, hidden: note.hidden,"
+        " expected: self.RINGCORE_DATA.languages[arguments[0]].stopped,"
+        " inView: box.width > 0 && box.top >= 0 && box.left >= 0"
+        "   && box.bottom <= innerHeight && box.right <= innerWidth,"
+        " overWindow: box.top > window.top && box.bottom < window.bottom,"
+        " greyed: getComputedStyle(document.getElementById('client')).filter !== 'none',"
+        " inert: document.getElementById('client').inert}", facts.language)
+    assert shown.pop("text") == shown.pop("expected") != ""
+    assert shown == {"hidden": False, "inView": True, "overWindow": True, "greyed": True,
+                     "inert": True}
+    page.press("Tab")
+    page.type("60")
+    page.press("Return")
+    # An edit that reaches a field all the same: its handler stops at the gate.
+    page.script("const input = document.getElementById(arguments[0]);"
+                "input.value = '60'; input.dispatchEvent(new InputEvent('input', {bubbles: true}))",
+                facts.field("ID").object_name)
+    assert page.script("return self.ringcoreTest.callsAfter") == 0
+    reported = page.warnings()
+    assert len(reported) == 1 and "the engine failed" in reported[0], reported
+    page.console.clear()
+
+
+def fetch(url, accept=None, since=None):
+    """(status, headers, body as sent) of a GET."""
+    request = urllib.request.Request(url)
+    if accept is not None:
+        request.add_header("Accept-Encoding", accept)
+    if since is not None:
+        request.add_header("If-Modified-Since", since)
+    try:
+        with urllib.request.urlopen(request, timeout=10) as response:
+            return response.status, response.headers, response.read()
+    except urllib.error.HTTPError as error:
+        return error.code, error.headers, error.read()
+
+
+DECODE = {None: lambda body: body, "br": brotli.decompress, "gzip": gzip.decompress}
+
+
+@pytest.mark.parametrize("accept, coding", [
+    ("gzip, deflate, br", "br"),
+    ("gzip", "gzip"),
+    ("br;q=0, gzip;q=0.5", "gzip"),
+    ("*", "br"),
+    ("identity", None),
+    (None, None),
+])
+def test_the_server_sends_the_compressed_copy_the_request_accepts(site, options, accept,
+                                                                  coding):
+    chromium_only(options, "what the server sends")
+    for name in sorted(os.listdir(options.site)):
+        if name.endswith((".br", ".gz")):
+            continue
+        with open(os.path.join(options.site, name), "rb") as file:
+            plain = file.read()
+        compressed = os.path.exists(os.path.join(options.site, name + ".gz"))
+        status, headers, body = fetch(site.url + name, accept)
+        assert status == 200, name
+        sent = coding if compressed else None
+        assert headers.get("Content-Encoding") == sent, name
+        assert DECODE[sent](body) == plain, name
+        assert (headers.get("Vary") == "Accept-Encoding") == compressed, name
+    status, headers, body = fetch(site.url, accept)
+    assert headers.get("Content-Encoding") == coding
+    assert b"<!DOCTYPE html>" in DECODE[coding](body)
+
+
+def test_entries_are_checked_on_every_load_and_the_rest_kept_for_good(site, options):
+    chromium_only(options, "what the server sends")
+    names = [name for name in os.listdir(options.site) if not name.endswith((".br", ".gz"))]
+    assert ENTRIES | {"sw.js"} <= set(names)
+    assert {"ringcore", "page", "data", "sans", "song"} <= \
+        {name.split(".")[0] for name in names if HASHED.match(name)}
+    for name in names:
+        _, headers, _ = fetch(site.url + name)
+        if name in ENTRIES or name == "sw.js":
+            assert headers["Cache-Control"] == "no-cache", name
+            status, _, _ = fetch(site.url + name, since=headers["Last-Modified"])
+            assert status == 304, name
+        else:
+            assert HASHED.match(name), f"{name} is neither an entry nor named by its content"
+            assert headers["Cache-Control"] == "public, max-age=31536000, immutable", name
+
+
+def test_the_compressed_copies_are_the_same_bytes_in_every_build(options):
+    """gzip's header holds no name and no time; both copies hold the file."""
+    chromium_only(options, "what the build writes")
+    for name in sorted(os.listdir(options.site)):
+        path = os.path.join(options.site, name)
+        if not name.endswith(".gz"):
+            continue
+        with open(path, "rb") as file:
+            packed = file.read()
+        assert packed[3] & 0x08 == 0 and packed[4:8] == b"\0\0\0\0", name
+        with open(path[:-3], "rb") as file:
+            plain = file.read()
+        assert gzip.decompress(packed) == plain
+        with open(path[:-3] + ".br", "rb") as file:
+            assert brotli.decompress(file.read()) == plain
+
+
+class AnyHost(Handler):
+    """A static host that says nothing of caching (nginx's default: the browser keeps a file
+    for a tenth of its age) or keeps every file for a year."""
+
+    policy = None
+
+    def cache_control(self, name):
+        return self.policy
+
+
+@pytest.fixture(scope="session")
+def release(options, tmp_path_factory):
+    """release(version): the folder of the page as the build makes it, of that version."""
+    require_options(options, "make_page")
+    root = tmp_path_factory.mktemp("releases")
+    made = {}
+
+    def make(version):
+        if version not in made:
+            out = str(root / version)
+            subprocess.run([sys.executable, os.path.join(SOURCE_DIR, "web", "make_page.py"),
+                            "@" + options.make_page, "--version", version, "--out", out],
+                           check=True)
+            made[version] = out
+        return made[version]
+    return make
+
+
+def publish(release, folder, year):
+    """The host's folder replaced by a release unpacked from its zip, whose files all carry
+    its one time, long ago: a browser's heuristics keep them for weeks."""
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.copytree(release, folder)
+    stamp = 86400 * 365 * (year - 1970)
+    for name in os.listdir(folder):
+        os.utime(os.path.join(folder, name), (stamp, stamp))
+
+
+def shown(page):
+    """The release the page shows and the names of every file it loaded, or None while it
+    loads."""
+    from selenium.common.exceptions import WebDriverException
+
+    try:
+        return page.script(
+            "if (document.documentElement.dataset.ready !== 'true') return null;"
+            "return [document.getElementById('version').textContent,"
+            " performance.getEntriesByType('resource').map((entry) => entry.name)"
+            "  .concat([...document.scripts].map((script) => script.src))"
+            "  .map((url) => new URL(url).pathname.split('/').pop())]")
+    except WebDriverException as error:
+        raise Failure(str(error)) from error
+
+
+def wait_release(page, version):
+    def showing():
+        seen = shown(page)
+        if seen and not seen[0].endswith(" " + version):
+            raise Failure(f"the page shows {seen[0]}")
+        return seen
+    return wait_for(20, f"the page of {version}", showing)
+
+
+def own_and_other_caches(page):
+    names = page.script("return caches.keys()")
+    own = [name for name in names if name.startswith(f"zanmiro-ringcore {page.url} ")]
+    return own, sorted(set(names) - set(own))
+
+
+# Caches that are not this page's: another tool's on the same origin, and this page's in
+# another folder of it.
+OTHER_CACHES = """
+const others = ["another tool", `zanmiro-ringcore ${new URL("other/", location.href)} 1.0`];
+return Promise.all(others.map((name) =>
+    caches.open(name).then((cache) => cache.put("kept", new Response("kept")))))
+  .then(() => others);
+"""
+
+# Whether a new release waits, once the browser has looked for one.
+WAITING = """
+return navigator.serviceWorker.getRegistration()
+  .then((registration) => registration.update().then(() => registration))
+  .then((registration) => !!registration.waiting);
+"""
+
+
+def wait_controlled(page):
+    wait_for(10, "the service worker to control the page",
+             lambda: page.script("return !!navigator.serviceWorker.controller"))
+
+
+@pytest.mark.parametrize("policy", [None, "max-age=31536000"],
+                         ids=["no-cache-control", "max-age-a-year"])
+def test_a_new_release_reaches_a_returning_visitor_whole(site, release, options, work,
+                                                         policy):
+    """Release 2 over the release 1 a visitor has with its worker: on their return the
+    page says a new version is ready and reloads into it; release 3, left waiting, is what
+    the visitor's next visit opens. Each time every file loaded is that release's, and only
+    the page's own old cache goes."""
+    chromium_only(options, "releases over the service worker")
+    facts = Facts(options.facts, "zh")
+    folder = os.path.join(work, "host")
+    publish(release("9.0.1"), folder, 2020)
+    host = Site(folder, handler=type("Host", (AnyHost,), {"policy": policy}))
+    visitor = PageProgram(facts, work, host.url, options.chromium, options.chromedriver)
+    try:
+        visitor.start()
+        wait_release(visitor, "9.0.1")
+        wait_controlled(visitor)
+        others = sorted(visitor.script(OTHER_CACHES))
+
+        previous = "9.0.1"
+        for version, year, take in (("9.0.2", 2021, "the note"), ("9.0.3", 2022, "next visit")):
+            publish(release(version), folder, year)
+            visitor.driver.get(visitor.url)
+            wait_release(visitor, previous)
+            wait_for(20, f"{version} to wait", lambda: visitor.script(WAITING))
+            wait_release(visitor, previous)
+            if take == "the note":
+                wait_for(10, "the new version's note", lambda: visitor.script(
+                    "return !reload.hidden && reload.textContent ==="
+                    " RINGCORE_DATA.languages.zh.update"))
+                visitor.driver.find_element("id", "reload").click()
+            else:
+                visitor.stop()
+                visitor.start()
+            names = wait_release(visitor, version)[1]
+            assert set(names) <= set(os.listdir(release(version))), names
+            assert any(name.startswith("ringcore.") for name in names)
+            own, kept = own_and_other_caches(visitor)
+            assert len(own) == 1 and own[0].split(" ")[-1].startswith(version + "-"), own
+            assert kept == others
+            assert visitor.script("return reload.hidden")
+            previous = version
+    finally:
+        visitor.stop()
+        host.stop()
+
+
+def test_a_release_half_served_is_not_installed(site, release, options, work):
+    """A host (a CDN before it) that serves the new release but the old index.html: the new
+    release's install fails and the old one stays whole."""
+    chromium_only(options, "releases over the service worker")
+    facts = Facts(options.facts, "zh")
+    folder = os.path.join(work, "host")
+    publish(release("9.0.1"), folder, 2020)
+    host = Site(folder)
+    visitor = PageProgram(facts, work, host.url, options.chromium, options.chromedriver)
+    try:
+        visitor.start()
+        wait_controlled(visitor)
+        new = release("9.0.2")
+        for name in os.listdir(new):
+            if not name.startswith("index.html"):
+                shutil.copy2(os.path.join(new, name), folder)
+        visitor.driver.get(visitor.url)
+        visitor.wait_ready()
+        settled = ("return navigator.serviceWorker.getRegistration().then((registration) =>"
+                   " !registration.installing && [!!registration.waiting])")
+        visitor.script(WAITING)
+        assert wait_for(10, "the install to end", lambda: visitor.script(settled)) == [False]
+        own, _ = own_and_other_caches(visitor)
+        assert [name.split(" ")[-1][:6] for name in own] == ["9.0.1-"]
+        wait_release(visitor, "9.0.1")
+        assert visitor.script("return reload.hidden")
+    finally:
+        visitor.stop()
+        host.stop()
+
+
+def test_open_tabs_offer_a_new_release_and_only_the_one_asked_reloads(site, release, options,
+                                                                       work):
+    """Two tabs of release 1 stay open while release 2 is published: the one looked at
+    again offers it without a new visit, and so does the other, which takes it over and
+    reloads into it; the tab looked at keeps what was typed into it and offers a reload."""
+    chromium_only(options, "releases over the service worker")
+    facts = Facts(options.facts, "zh")
+    folder = os.path.join(work, "host")
+    publish(release("9.0.1"), folder, 2020)
+    host = Site(folder)
+    visitor = PageProgram(facts, work, host.url, options.chromium, options.chromedriver)
+    try:
+        visitor.start()
+        wait_controlled(visitor)
+        first = visitor.driver.current_window_handle
+        visitor.driver.switch_to.new_window("tab")
+        visitor.driver.get(visitor.url)
+        wait_release(visitor, "9.0.1")
+        wait_controlled(visitor)
+        visitor.click("OD")
+        visitor.type("100")
+        publish(release("9.0.2"), folder, 2021)
+        offered = "return !reload.hidden"
+        visitor.script("document.dispatchEvent(new Event('visibilitychange'))")
+        wait_for(20, "the note in the tab looked at again", lambda: visitor.script(offered))
+
+        second = visitor.driver.current_window_handle
+        visitor.driver.switch_to.window(first)
+        wait_for(10, "the note in the other tab", lambda: visitor.script(offered))
+        visitor.driver.find_element("id", "reload").click()
+        wait_release(visitor, "9.0.2")
+        visitor.driver.switch_to.window(second)
+        wait_for(10, "the note once the other tab took over", lambda: visitor.script(offered))
+        assert shown(visitor)[0].endswith(" 9.0.1")
+        assert visitor.read("OD") == "100"
+        visitor.driver.find_element("id", "reload").click()
+        wait_release(visitor, "9.0.2")
+    finally:
+        visitor.stop()
+        host.stop()

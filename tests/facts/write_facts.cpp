@@ -8,24 +8,18 @@
 // Usage: write_facts FILE
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdio>
-#include <string_view>
-#include <variant>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QPoint>
-#include <QRect>
 #include <QString>
 
 #include "calc/engine.h"
 #include "calc/key_sequences.h"
 #include "calc/message_sink.h"
-#include "layout/object_names.h"
+#include "layout/json_file.h"
+#include "layout/window_description.h"
 #include "layout/window_geometry.h"
 #include "model/field_map.h"
 #include "texts/language.h"
@@ -35,96 +29,20 @@
 namespace {
 
 using ringcore::EntryOf;
-using ringcore::FieldRef;
-using ringcore::layout::Container;
-using ringcore::layout::FocusControl;
-using ringcore::layout::ToPixels;
+using ringcore::layout::Utf16;
+using ringcore::layout::Utf8;
 
-QString Utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString Utf16(std::u16string_view text) {
-  return QString::fromStdU16String(std::u16string(text));
-}
-
-QJsonObject RectOf(QRect rect) {
-  return QJsonObject{
-      {"x", rect.x()}, {"y", rect.y()}, {"width", rect.width()}, {"height", rect.height()}};
-}
-
-// Where a container's children are placed from, as the window places its frames.
-QPoint OriginOf(Container container) {
-  if (container == Container::Window) {
-    return QPoint(0, 0);
+// The window's controls, each with its caption in the current language from `captions`,
+// which names them by `key`.
+QJsonArray WithCaptions(const QJsonValue& controls, const QJsonValue& captions,
+                        const QString& key) {
+  QJsonArray captioned;
+  for (const QJsonValue& control : controls.toArray()) {
+    QJsonObject object = control.toObject();
+    object.insert("caption", captions[object[key].toString()]);
+    captioned.append(object);
   }
-  return ToPixels(ringcore::layout::kFrames[static_cast<std::size_t>(container) - 1].rect)
-      .topLeft();
-}
-
-QJsonArray Frames() {
-  QJsonArray frames;
-  for (const auto& frame : ringcore::layout::kFrames) {
-    frames.append(QJsonObject{
-        {"object_name", Utf8(frame.objectName)},
-        {"caption", ringcore::texts::FrameCaption(static_cast<std::size_t>(frames.size()))},
-        {"rect", RectOf(ToPixels(frame.rect))}});
-  }
-  return frames;
-}
-
-// Every shown field: `enabled` says whether it takes the focus and input, so that a person
-// can select and copy its text.
-QJsonArray Fields() {
-  QJsonArray fields;
-  for (const auto& placement : ringcore::layout::kFieldPlacements) {
-    const ringcore::FieldEntry& entry = EntryOf(placement.field);
-    const QPoint origin = OriginOf(placement.container);
-    fields.append(
-        QJsonObject{{"symbol", Utf8(entry.symbol)},
-                    {"object_name", ringcore::layout::ObjectNameOf(placement.field)},
-                    {"caption", ringcore::texts::Caption(placement.field)},
-                    {"default", Utf16(entry.defaultText)},
-                    {"enabled", entry.enabled},
-                    {"rect", RectOf(ToPixels(placement.edit).translated(origin))},
-                    {"label_rect", RectOf(ToPixels(placement.label).translated(origin))}});
-  }
-  return fields;
-}
-
-// What a test calls each button: by what it does.
-QString RoleOf(ringcore::Button button) {
-  switch (button) {
-    case ringcore::Button::Calculate:
-      return QStringLiteral("calculate");
-    case ringcore::Button::Print:
-      return QStringLiteral("print");
-    case ringcore::Button::End:
-      return QStringLiteral("end");
-  }
-  return QString();
-}
-
-QJsonArray Buttons() {
-  QJsonArray buttons;
-  for (const auto& button : ringcore::layout::kButtons) {
-    buttons.append(QJsonObject{
-        {"role", RoleOf(button.button)},
-        {"object_name", ringcore::layout::ObjectNameOf(button.button)},
-        {"caption", ringcore::texts::ButtonCaption(button.button)},
-        {"rect", RectOf(ToPixels(button.rect).translated(OriginOf(Container::Frame1)))}});
-  }
-  return buttons;
-}
-
-// The Tab order by object name.
-QJsonArray TabOrder() {
-  QJsonArray order;
-  for (const ringcore::layout::TabStop stop : ringcore::layout::kTabOrder) {
-    order.append(
-        std::visit([](auto control) { return ringcore::layout::ObjectNameOf(control); }, stop));
-  }
-  return order;
+  return captioned;
 }
 
 class AdviceRecorder : public ringcore::MessageSink {
@@ -192,30 +110,12 @@ bool WorkedExample(QJsonObject& example, ringcore::EngineMessage& advised) {
 // Every text of the window in the current language, by the names the tests use: fields
 // by symbol, frames by object name, buttons by role.
 QJsonObject Texts(const ringcore::EngineMessage& advised) {
-  QJsonObject captions;
-  for (const auto& placement : ringcore::layout::kFieldPlacements) {
-    captions.insert(Utf8(EntryOf(placement.field).symbol),
-                    ringcore::texts::Caption(placement.field));
-  }
-  QJsonObject frames;
-  for (std::size_t i = 0; i < ringcore::layout::kFrames.size(); ++i) {
-    frames.insert(Utf8(ringcore::layout::kFrames[i].objectName), ringcore::texts::FrameCaption(i));
-  }
-  QJsonObject buttons;
-  for (const auto& button : ringcore::layout::kButtons) {
-    buttons.insert(RoleOf(button.button), ringcore::texts::ButtonCaption(button.button));
-  }
-  return QJsonObject{
-      {"title", ringcore::texts::WindowTitle()},
-      {"banner", ringcore::texts::Banner()},
-      {"captions", captions},
-      {"frames", frames},
-      {"buttons", buttons},
-      {"advice", AdviceOf(advised)},
-      {"print_failure", PrintFailure()},
-      {"version", ringcore::texts::VersionLine()},
-      {"description", ringcore::texts::CommandLineDescription()},
-  };
+  QJsonObject texts = ringcore::layout::DescribeWindowTexts();
+  texts.insert("advice", AdviceOf(advised));
+  texts.insert("print_failure", PrintFailure());
+  texts.insert("version", ringcore::texts::VersionLine());
+  texts.insert("description", ringcore::texts::CommandLineDescription());
+  return texts;
 }
 
 }  // namespace
@@ -246,26 +146,17 @@ int main(int argc, char** argv) {
   if (!WorkedExample(example, advised)) {
     return 1;
   }
-  const QJsonObject facts{
-      {"title", ringcore::texts::WindowTitle()},
-      {"banner", ringcore::texts::Banner()},
-      {"client_area", RectOf(ToPixels(ringcore::layout::kClientArea))},
-      {"frames", Frames()},
-      {"fields", Fields()},
-      {"buttons", Buttons()},
-      {"picture",
-       QJsonObject{{"object_name", ringcore::layout::ObjectNameOf(FocusControl::Picture1)},
-                   {"rect", RectOf(ToPixels(ringcore::layout::kPicture1)
-                                       .translated(OriginOf(Container::Frame1)))}}},
-      {"tab_order", TabOrder()},
-      {"first_focus", Utf8(EntryOf(ringcore::layout::kFirstFocus).symbol)},
-      {"worked_example", example},
-      {"print_failure", PrintFailure()},
-      {"languages", languages},
-  };
-  QFile out(QString::fromLocal8Bit(argv[1]));
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      out.write(QJsonDocument(facts).toJson(QJsonDocument::Indented)) < 0 || !out.flush()) {
+  QJsonObject facts = ringcore::layout::DescribeWindow();
+  const QJsonObject texts = ringcore::layout::DescribeWindowTexts();
+  facts.insert("title", texts["title"]);
+  facts.insert("banner", texts["banner"]);
+  facts.insert("frames", WithCaptions(facts["frames"], texts["frames"], "object_name"));
+  facts.insert("fields", WithCaptions(facts["fields"], texts["captions"], "symbol"));
+  facts.insert("buttons", WithCaptions(facts["buttons"], texts["buttons"], "role"));
+  facts.insert("worked_example", example);
+  facts.insert("print_failure", PrintFailure());
+  facts.insert("languages", languages);
+  if (!ringcore::layout::WriteJsonFile(facts, argv[1])) {
     std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
     return 1;
   }

@@ -1,20 +1,22 @@
 // The window in HTML, bound to the engine in WebAssembly as ui/ binds the Qt window to
 // it: every rule of the calculator is the engine's (web/c_abi.cpp); this file draws the
-// window from the build's data (data.js), hands keystrokes and clicks to the engine and
-// shows what it answers.
+// window from the build's data (data.js), hands keystrokes and clicks to the engine through
+// its gate (EngineGate) and shows what it answers.
 "use strict";
 
 (() => {
   const DATA = self.RINGCORE_DATA;
-  const ENTER = 13;
-  const FOCUS_NONE = 0xffff;
-  // SelectFieldTexts covers Text1[0] to N1, Text1[10]; the fields after it keep their
-  // own selection.
-  const LAST_SELECTED_ELEMENT = 10;
+  const ABI = DATA.abi;
 
-  const query = new URLSearchParams(location.search);
-  const code = query.get("lang") === "en" ? "en" : "zh";
+  // Each language has its own HTML (web/make_page.py), which names its language.
+  const code = document.documentElement.dataset.language;
   const T = DATA.languages[code];
+  // A link that names the language in its query (?lang=en) opens that language's page.
+  const asked = new URLSearchParams(location.search).get("lang");
+  if (asked && asked !== code && DATA.languages[asked]) {
+    location.replace(DATA.languages[asked].start_url);
+    return;
+  }
 
   const byId = (id) => document.getElementById(id);
   const client = byId("client");
@@ -22,7 +24,6 @@
   const buttons = []; // by Button value: Calculate, Print, End
   const controls = new Map(); // object name -> element
   let engine = null;
-  let memory = null;
 
   function place(element, rect) {
     element.style.left = `${rect.x}px`;
@@ -40,14 +41,33 @@
     return made;
   }
 
+  // The frames hold their controls, as the window parents them, so that a reader finds
+  // each field in its group; a control in a frame is placed from the frame's corner.
+  const frames = new Map(); // object name -> { box, rect }
+
+  function drawFrames() {
+    for (const frame of DATA.frames) {
+      const box = element("div", "frame", client);
+      box.id = frame.object_name;
+      box.setAttribute("role", "group");
+      place(box, frame.rect);
+      element("div", "frame-box", box);
+      const caption = element("span", "frame-caption", box);
+      caption.id = `${frame.object_name}-caption`;
+      caption.textContent = T.frames[frame.object_name];
+      box.setAttribute("aria-labelledby", caption.id);
+      frames.set(frame.object_name, { box, rect: frame.rect });
+    }
+  }
+
+  function placeIn(tag, className, objectName, rect) {
+    const frame = frames.get(DATA.containers[objectName]);
+    const made = element(tag, className, frame ? frame.box : client);
+    place(made, frame ? { ...rect, x: rect.x - frame.rect.x, y: rect.y - frame.rect.y } : rect);
+    return made;
+  }
+
   function drawWindow() {
-    document.documentElement.lang = T.html_lang;
-    document.title = T.title;
-    byId("title").textContent = T.title;
-    const link = byId("switch");
-    link.textContent = T.switch_label;
-    link.href = T.switch_href;
-    link.lang = code === "en" ? "zh-CN" : "en";
     client.style.width = `${DATA.client_area.width}px`;
     client.style.height = `${DATA.client_area.height}px`;
 
@@ -63,22 +83,12 @@
     banner.textContent = T.banner;
     place(banner, DATA.banner);
 
-    for (const frame of DATA.frames) {
-      const box = element("div", "frame", client);
-      box.id = frame.object_name;
-      box.setAttribute("role", "group");
-      box.setAttribute("aria-label", T.frames[frame.object_name]);
-      place(box, frame.rect);
-      element("div", "frame-box", box);
-      element("span", "frame-caption", box).textContent = T.frames[frame.object_name];
-    }
-
+    drawFrames();
     for (const field of DATA.fields) {
-      const label = element("label", "", client);
+      const label = placeIn("label", "", field.object_name, field.label_rect);
       label.htmlFor = field.object_name;
       label.textContent = T.captions[field.symbol];
-      place(label, field.label_rect);
-      const input = element("input", "", client);
+      const input = placeIn("input", "", field.object_name, field.rect);
       input.id = field.object_name;
       input.type = "text";
       input.autocomplete = "off";
@@ -86,25 +96,24 @@
       input.setAttribute("autocapitalize", "off");
       input.setAttribute("autocorrect", "off");
       input.inputMode = "decimal";
+      input.maxLength = ABI.max_input_units;
       input.enterKeyHint = "next";
       input.disabled = !field.enabled;
       input.value = field.default;
       input.style.color = field.color;
       input.style.backgroundColor = field.background;
       input.style.textAlign = field.align;
-      place(input, field.rect);
       fields.set(field.index, { input, field });
       controls.set(field.object_name, input);
       bindField(input, field);
     }
 
-    const picture = element("div", "picture", client);
+    const picture = placeIn("div", "picture", DATA.picture.object_name, DATA.picture.rect);
     picture.id = DATA.picture.object_name;
     picture.tabIndex = 0;
     picture.setAttribute("role", "img");
     picture.setAttribute("aria-label", T.drawing_name);
     picture.setAttribute("aria-description", T.drawing_description);
-    place(picture, DATA.picture.rect);
     const drawing = element("img", "", picture);
     drawing.src = "core-1x.png";
     drawing.srcset = "core-1x.png 1x, core-2x.png 2x";
@@ -114,12 +123,11 @@
     controls.set(picture.id, picture);
 
     for (const [index, button] of DATA.buttons.entries()) {
-      const command = element("button", "command", client);
+      const command = placeIn("button", "command", button.object_name, button.rect);
       command.id = button.object_name;
       command.type = "button";
       command.textContent = T.buttons[button.role];
       command.disabled = button.role !== "end";
-      place(command, button.rect);
       buttons[index] = command;
       controls.set(button.object_name, command);
     }
@@ -127,32 +135,11 @@
     buttons[1].addEventListener("click", () => window.print());
     buttons[2].addEventListener("click", end);
     byId("close-box").addEventListener("click", end);
-    byId("close-box").setAttribute("aria-label", T.buttons.end);
     byId("advice-ok").textContent = T.ok;
   }
 
-  // Text between the page and the engine: UTF-16 code units as they are, lone surrogates
-  // included (a TextDecoder would replace them).
-  function setText(index, text) {
-    const pointer = engine.ringcore_input(text.length);
-    const units = new Uint16Array(memory.buffer, pointer, text.length);
-    for (let i = 0; i < text.length; ++i) {
-      units[i] = text.charCodeAt(i);
-    }
-    engine.ringcore_set_text(index, text.length);
-  }
-
-  function readUnits(pointer, length) {
-    const units = new Uint16Array(memory.buffer, pointer, length);
-    let text = "";
-    for (let i = 0; i < length; i += 4096) {
-      text += String.fromCharCode.apply(null, units.subarray(i, Math.min(length, i + 4096)));
-    }
-    return text;
-  }
-
   function engineText(index) {
-    return readUnits(engine.ringcore_text(index), engine.ringcore_text_units(index));
+    return engine.text("ringcore_text", engine.call("ringcore_text_units", index), index);
   }
 
   // Shows the engine's texts and button states, each field written only when it differs,
@@ -165,12 +152,13 @@
       }
     }
     for (const [index, button] of buttons.entries()) {
-      button.disabled = !(shown ? shown.enabled[index] : engine.ringcore_enabled(index));
+      button.disabled = !(shown ? shown.enabled[index] : engine.call("ringcore_enabled", index));
     }
   }
 
-  // Why a control is getting the focus, as Qt tells it: "tab", "backtab", "mouse",
-  // "window" (the page coming back) or "other" (a key rule, the start).
+  // Why a control is getting the focus, by the engine's names (DATA.abi.focus_reasons):
+  // "tab", "backtab", "mouse", "window" (the page coming back) or "other" (a key rule, the
+  // start).
   let focusReason = "other";
   let lastFocused = null;
   let pageLeft = false;
@@ -182,30 +170,27 @@
   }
 
   function selectFieldTexts() {
-    for (let i = 0; i <= LAST_SELECTED_ELEMENT; ++i) {
-      const { input } = fields.get(i);
-      input.setSelectionRange(0, input.value.length);
+    for (const { input, field } of fields.values()) {
+      if (field.selected_on_focus) {
+        input.setSelectionRange(0, input.value.length);
+      }
     }
   }
 
+  // The engine's focus rules say what to select; the page selects it.
   function onFieldFocus(input, field) {
     const reason = pageLeft ? "window" : focusReason;
-    const returning = reason === "window" && input === lastFocused;
+    const response = engine.call("ringcore_respond_to_focus", field.index,
+                                 ABI.focus_reasons[reason], input === lastFocused ? 1 : 0);
     lastFocused = input;
     pageLeft = false;
-    const tab = reason === "tab" || reason === "backtab";
-    if (field.index > 14) {
-      // A Text2 field: the line edit's own select-all on Tab, as in Qt.
-      if (tab) {
-        input.setSelectionRange(0, input.value.length);
-      }
-      return;
+    if (response & ABI.select_group) {
+      selectFieldTexts();
     }
-    if (returning) {
-      return;
-    }
-    selectFieldTexts();
-    if (field.index > LAST_SELECTED_ELEMENT && tab) {
+    const own = response >>> ABI.own_selection_shift;
+    if (own === ABI.own_selection.select_all) {
+      input.setSelectionRange(0, input.value.length);
+    } else if (own === ABI.own_selection.collapse) {
       input.setSelectionRange(input.value.length, input.value.length);
     }
   }
@@ -215,13 +200,16 @@
     // A click that gives the focus keeps the selection of the focus in the fields whose
     // texts are selected, so that what is typed replaces the text.
     input.addEventListener("mousedown", (event) => {
-      if (document.activeElement !== input && field.index <= LAST_SELECTED_ELEMENT &&
+      if (document.activeElement !== input && field.selected_on_focus &&
           event.button === 0) {
         event.preventDefault();
         focusControl(input, "mouse");
       }
     });
     input.addEventListener("input", (event) => {
+      if (restoreBehindBox(input, field.index)) {
+        return;
+      }
       if (!event.isComposing) {
         edited(field.index, input.value);
       }
@@ -233,37 +221,68 @@
       }
       // Enter, Shift+Enter and the keypad's Enter alike; it never presses a button.
       event.preventDefault();
-      keyInField(field.index, ENTER);
+      keyInField(field.index, ABI.enter_key_code);
     });
   }
 
+  // A text longer than the engine takes stays out of it, and show() puts the engine's back.
   function edited(index, text) {
-    setText(index, text);
+    engine.setText(index, text);
     show();
   }
 
+  // After Enter and Calculate the live region reads out what they changed: each result
+  // field's caption and text, once the window shows where the sequence ended (after its
+  // boxes). The snapshot is the window's texts before the key or the click.
+  let textsBefore = null;
+
+  function fieldTexts() {
+    return new Map([...fields].map(([index, { input }]) => [index, input.value]));
+  }
+
+  function announceResults() {
+    if (!textsBefore) {
+      return;
+    }
+    const items = [];
+    for (const [index, { input, field }] of fields) {
+      if (input.value !== textsBefore.get(index) && input.value !== "") {
+        items.push(T.result_item.replace("{caption}", T.captions[field.symbol])
+            .replace("{text}", input.value));
+      }
+    }
+    textsBefore = null;
+    if (items.length > 0) {
+      byId("results").textContent = items.join(T.result_separator);
+    }
+  }
+
   function keyInField(index, keyCode) {
-    const response = engine.ringcore_respond_to_key(index, keyCode);
-    const focus = response & 0xffff;
-    const action = response >>> 16;
-    if (focus !== FOCUS_NONE) {
-      const target = focus >= DATA.focus_button ? buttons[focus - DATA.focus_button]
-                                                : fields.get(focus).input;
+    const response = engine.call("ringcore_respond_to_key", index, keyCode);
+    const focus = response & ABI.focus_mask;
+    const action = response >>> ABI.focus_bits;
+    if (focus !== ABI.focus_none) {
+      const target = focus >= ABI.focus_button ? buttons[focus - ABI.focus_button]
+                                               : fields.get(focus).input;
       focusControl(target, "other");
     }
-    if (action !== 0) {
-      engine.ringcore_run_key_action(action);
+    if (action !== ABI.no_key_action) {
+      textsBefore = fieldTexts();
+      engine.call("ringcore_run_key_action", action);
       showMessages();
     }
     // An open box shows the window as it stood then; closing it shows the rest.
     if (!byId("advice").open) {
       show();
+      announceResults();
     }
   }
 
   function calculate() {
-    engine.ringcore_calculate();
+    textsBefore = fieldTexts();
+    engine.call("ringcore_calculate");
     show();
+    announceResults();
   }
 
   // The messages of the last sequence, each in the modal box over the window as it stood
@@ -271,35 +290,39 @@
   const pending = [];
 
   function showMessages() {
-    const count = engine.ringcore_message_count();
+    const count = engine.call("ringcore_message_count");
     for (let i = 0; i < count; ++i) {
-      const figurePointer = engine.ringcore_message_figure(i);
-      const bytes = new Uint8Array(memory.buffer, figurePointer);
-      const figure = String.fromCharCode(...bytes.subarray(0, bytes.indexOf(0)));
+      const figure = engine.ascii("ringcore_message_figure", i);
       const texts = [];
       for (const index of fields.keys()) {
-        texts[index] = readUnits(engine.ringcore_message_text(i, index),
-                                 engine.ringcore_message_text_units(i, index));
+        texts[index] = engine.text("ringcore_message_text",
+                                   engine.call("ringcore_message_text_units", i, index), i, index);
       }
-      const enabled = buttons.map((_, button) => engine.ringcore_message_enabled(i, button) !== 0);
+      const enabled = buttons.map(
+        (_, button) => engine.call("ringcore_message_enabled", i, button) !== 0);
       pending.push({ figure, texts, enabled });
     }
-    engine.ringcore_clear_messages();
+    engine.call("ringcore_clear_messages");
     if (count > 0 && !byId("advice").open) {
       nextMessage();
     }
   }
 
   let focusBeforeBox = null;
+  let onBox = null; // the message the open box shows
 
   // data-advice is "open" from a box's opening until the window behind the last one shows
   // where the sequence ended: the box's own open state drops at once when it closes, its
   // close event (which shows the rest) comes a task later.
   function nextMessage() {
+    if (engine.broken) {
+      return;
+    }
     const box = byId("advice");
     const message = pending.shift();
     if (!message) {
       show();
+      announceResults();
       if (focusBeforeBox) {
         focusControl(focusBeforeBox, "other");
       }
@@ -310,9 +333,47 @@
     focusBeforeBox = document.activeElement;
     byId("advice-title").textContent = T.advice_title;
     byId("advice-text").textContent = T.advice_text.replace("{figure}", message.figure);
+    onBox = message;
     show(message);
     box.showModal();
     byId("advice-ok").focus();
+  }
+
+  // The box is modal for what the browser does to the document too: its undo and redo
+  // (which are the document's, past inert), paste, cut and drop would change a field
+  // behind the box, and the page would hand that text to the engine.
+  const EDIT_EVENTS = ["beforeinput", "paste", "cut", "drop", "dragover"];
+
+  function guardBehindBox(event) {
+    const box = byId("advice");
+    if (box.open && !box.contains(event.target)) {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+    }
+  }
+
+  // What still changes a field behind the box (a script's execCommand) is put back as the
+  // box shows it, and the engine never hears of it.
+  function restoreBehindBox(input, index) {
+    if (!byId("advice").open || !onBox) {
+      return false;
+    }
+    input.value = onBox.texts[index];
+    return true;
+  }
+
+  function guardUndoKeys(event) {
+    const key = event.key.toLowerCase();
+    if (byId("advice").open && (event.ctrlKey || event.metaKey) && (key === "z" || key === "y")) {
+      event.preventDefault();
+    }
+  }
+
+  function keepBoxModal() {
+    for (const type of EDIT_EVENTS) {
+      document.addEventListener(type, guardBehindBox, true);
+    }
+    document.addEventListener("keydown", guardUndoKeys, true);
   }
 
   // A browser lets a page close only the window a script opened, or a tab that has been
@@ -336,27 +397,47 @@
     return event.key === "Tab" || (event.key === "Unidentified" && event.code === "Tab");
   }
 
-  // Tab walks the window's Tab order over what is enabled, and from the last control
-  // starts again at the first, as in the window.
+  // Tab walks the window's Tab order over what is enabled. After its last control the
+  // focus leaves the window for the rest of the page (the language link, the browser), and
+  // before its first Shift+Tab leaves it the other way: the page is no keyboard trap. The
+  // edges, one before the window and one after it, bring the focus back in: at the first
+  // control from before, at the last from after.
+  let leaving = false;
+
+  function enabledOrder() {
+    return DATA.tab_order.map((name) => controls.get(name)).filter((control) => !control.disabled);
+  }
+
   function walkTab(event) {
     if (!isTabKey(event) || byId("advice").open || event.isComposing) {
       return;
     }
-    const order = DATA.tab_order.map((name) => controls.get(name));
+    const order = enabledOrder();
     const current = order.indexOf(document.activeElement);
     if (current < 0 && !client.contains(document.activeElement) &&
         document.activeElement !== document.body) {
       return;
     }
-    event.preventDefault();
     const step = event.shiftKey ? -1 : 1;
-    let at = current < 0 ? (step > 0 ? -1 : 0) : current;
-    for (let tried = 0; tried < order.length; ++tried) {
-      at = (at + step + order.length) % order.length;
-      if (!order[at].disabled) {
-        focusControl(order[at], event.shiftKey ? "backtab" : "tab");
-        return;
-      }
+    const at = current < 0 ? (step > 0 ? 0 : order.length - 1) : current + step;
+    if (current >= 0 && (at < 0 || at >= order.length)) {
+      // The browser's own Tab goes on from the edge, out of the window.
+      leaving = true;
+      byId(step > 0 ? "window-end" : "window-start").focus();
+      leaving = false;
+      return;
+    }
+    event.preventDefault();
+    focusControl(order[at], event.shiftKey ? "backtab" : "tab");
+  }
+
+  function enterAtEdge(first) {
+    if (leaving) {
+      return;
+    }
+    const order = enabledOrder();
+    if (order.length > 0 && !client.inert) {
+      focusControl(order[first ? 0 : order.length - 1], first ? "tab" : "backtab");
     }
   }
 
@@ -373,6 +454,26 @@
     document.documentElement.dataset.fitted = String(viewport);
   }
 
+  // After a failure inside the engine its state may be damaged: the window greys out, takes
+  // no more input, and says that the page must be reloaded. The failure goes to the console
+  // once; the handler it stopped, and any later call, end there without a report of theirs.
+  function stop(error) {
+    console.error("ringcore: the engine failed:", error);
+    window.addEventListener("error", (event) => event.preventDefault());
+    window.addEventListener("unhandledrejection", (event) => event.preventDefault());
+    pending.length = 0;
+    if (byId("advice").open) {
+      byId("advice").close();
+    }
+    client.inert = true;
+    byId("window").classList.add("stopped");
+    const note = byId("stopped");
+    note.textContent = T.stopped;
+    note.hidden = false;
+    note.scrollIntoView({ block: "nearest", inline: "nearest" });
+    document.documentElement.dataset.stopped = "true";
+  }
+
   async function loadEngine() {
     const response = fetch("ringcore.wasm");
     let instance;
@@ -382,9 +483,8 @@
       const bytes = await (await fetch("ringcore.wasm")).arrayBuffer();
       ({ instance } = await WebAssembly.instantiate(bytes, {}));
     }
-    engine = instance.exports;
-    memory = engine.memory;
-    engine._initialize();
+    engine = new self.RingcoreEngineGate(instance.exports, stop);
+    engine.call("_initialize");
   }
 
   async function start() {
@@ -394,6 +494,8 @@
     fit();
     window.addEventListener("resize", fit);
     document.addEventListener("keydown", walkTab, true);
+    byId("window-start").addEventListener("focus", () => enterAtEdge(true));
+    byId("window-end").addEventListener("focus", () => enterAtEdge(false));
     window.addEventListener("blur", () => {
       pageLeft = true;
     });
@@ -402,6 +504,7 @@
         pageLeft = false;
       }, 0);
     });
+    keepBoxModal();
     byId("advice").addEventListener("close", nextMessage);
     byId("advice-ok").addEventListener("click", () => byId("advice").close());
     client.inert = true;
@@ -413,15 +516,90 @@
     focusControl(controls.get(first.object_name), "other");
     document.documentElement.dataset.ready = "true";
     performance.mark("ringcore-ready");
-    if ("serviceWorker" in navigator && location.protocol.startsWith("http")) {
-      navigator.serviceWorker.register("sw.js").catch(() => {});
-    }
+    keepOffline();
   }
 
-  start().catch((error) => {
-    document.documentElement.dataset.ready = "failed";
-    const note = byId("closed");
-    note.textContent = String(error);
+  // The release shows under the window. The service worker keeps it for offline use; a new
+  // release waits in a worker of its own until no tab shows this one (the next visit), and
+  // the note offers it at once: the new worker takes over and this tab reloads into it.
+  // Another tab of the old release keeps what it has loaded and offers a reload.
+  function keepOffline() {
+    byId("version").textContent = `${T.product} ${DATA.version}`;
+    if (!("serviceWorker" in navigator) || !location.protocol.startsWith("http")) {
+      return;
+    }
+    const workers = navigator.serviceWorker;
+    const reload = byId("reload");
+    reload.textContent = T.update;
+    let waiting = null;
+    let taking = false;
+    const offer = (worker) => {
+      waiting = worker;
+      reload.hidden = false;
+    };
+    reload.addEventListener("click", () => {
+      if (waiting && waiting.state === "installed") {
+        taking = true;
+        waiting.postMessage("take-over");
+      } else {
+        location.reload();
+      }
+    });
+    // The first worker takes over a page that had none: nothing to reload then.
+    let controlled = !!workers.controller;
+    workers.addEventListener("controllerchange", () => {
+      if (taking) {
+        location.reload();
+      } else if (controlled) {
+        offer(null);
+      }
+      controlled = true;
+    });
+    workers
+      .register("sw.js")
+      .then((registration) => {
+        if (registration.waiting && workers.controller) {
+          offer(registration.waiting);
+        }
+        registration.addEventListener("updatefound", () => {
+          const worker = registration.installing;
+          worker.addEventListener("statechange", () => {
+            if (worker.state === "installed" && workers.controller) {
+              offer(worker);
+            }
+          });
+        });
+        // A tab left open looks for a new release when it is looked at again.
+        document.addEventListener("visibilitychange", () => {
+          if (document.visibilityState === "visible") {
+            registration.update().catch(() => {});
+          }
+        });
+      })
+      .catch(() => {});
+  }
+
+  // Where the page cannot run, it says so over the greyed window, in view, as stop() does,
+  // and says what to do: opened as a file, no browser lets it fetch its engine.
+  function failed(error) {
+    if (error) {
+      console.error(error);
+    }
+    client.inert = true;
+    byId("window").classList.add("stopped");
+    const note = byId("stopped");
+    note.textContent = location.protocol === "file:" ? T.opened_as_file : T.start_failed;
     note.hidden = false;
-  });
+    note.scrollIntoView({ block: "nearest", inline: "nearest" });
+    document.documentElement.dataset.ready = "failed";
+  }
+
+  if (location.protocol === "file:") {
+    drawWindow();
+    fit();
+    window.addEventListener("resize", fit);
+    failed(null);
+  } else {
+    start().catch(failed);
+  }
 })();

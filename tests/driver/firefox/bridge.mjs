@@ -27,12 +27,12 @@ const browser = await puppeteer.launch({
   env: process.env,
 });
 const page = (await browser.pages())[0] ?? (await browser.newPage());
+// The console's messages at chromedriver's levels, as the adapter reads them.
+const LEVELS = { error: "SEVERE", warn: "WARNING", debug: "DEBUG" };
 page.on("console", (message) => {
-  if (message.type() === "error" || message.type() === "warn") {
-    console_.push(`${message.type()}: ${message.text()}`);
-  }
+  console_.push({ level: LEVELS[message.type()] ?? "INFO", message: message.text() });
 });
-page.on("pageerror", (error) => console_.push(`error: ${error.message}`));
+page.on("pageerror", (error) => console_.push({ level: "SEVERE", message: error.message }));
 
 // The WebDriver-style script: a function body given its arguments, as a string that BiDi
 // evaluates in the page (a Function made inside the page would be eval, which a page's

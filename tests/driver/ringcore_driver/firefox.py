@@ -94,8 +94,11 @@ class FirefoxPageProgram(PageProgram):
         self.bridge = os.path.abspath(bridge)
         self.firefox = firefox
 
-    def start(self):
+    def launch(self):
         self.driver = Bridge(self.node, self.bridge, self.firefox, self.folder, self.log)
+
+    def start(self):
+        self.launch()
         self.driver.call("goto", url=self.url)
         self.wait_ready()
 
@@ -140,9 +143,9 @@ class FirefoxPageProgram(PageProgram):
             " && !document.getElementById('closed').hidden"))
         return 0
 
-    def warnings(self):
+    def console_log(self):
         self.console += self.driver.call("console")
-        return list(self.console)
+        return [f"{entry['level']}: {entry['message']}" for entry in self.console]
 
     def print_pdf(self, path):
         raise NotImplementedError("the Firefox bridge does not print")

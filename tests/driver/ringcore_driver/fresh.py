@@ -62,17 +62,39 @@ def qt_cache():
     return os.path.join(cache, "zanmiro-ringcore")
 
 
-def apt_source_files():
-    """This machine's apt sources, as mmdebstrap takes them: each file whose entries are on."""
+def apt_source_files(folder):
+    """This machine's apt sources as a fresh machine has them, for mmdebstrap: the deb
+    entries of each file, without the deb-src ones that an earlier run may have added,
+    written into `folder`; the files that have some."""
     files = sorted(glob.glob("/etc/apt/sources.list.d/*.sources"))
     files += sorted(glob.glob("/etc/apt/sources.list.d/*.list"))
     files += [path for path in ["/etc/apt/sources.list"] if os.path.exists(path)]
-    return [path for path in files if _has_entries(path)]
+    os.makedirs(folder, exist_ok=True)
+    written = []
+    for number, path in enumerate(files):
+        with open(path, encoding="utf-8") as file:
+            text = file.read()
+        kept = _deb_stanzas(text) if path.endswith(".sources") else [
+            line for line in text.splitlines() if line.split()[:1] == ["deb"]]
+        if kept:
+            copy = os.path.join(folder, f"{number:02d}-{os.path.basename(path)}")
+            with open(copy, "w", encoding="utf-8") as file:
+                file.write(("\n\n" if path.endswith(".sources") else "\n").join(kept) + "\n")
+            written.append(copy)
+    return written
 
 
-def _has_entries(path):
-    with open(path, encoding="utf-8") as file:
-        return any(line.strip() and not line.lstrip().startswith("#") for line in file)
+def _deb_stanzas(text):
+    """The enabled deb822 stanzas whose types hold deb, with deb as their only type."""
+    kept = []
+    for stanza in re.split(r"\n\s*\n", text):
+        lines = [line for line in stanza.splitlines() if not line.startswith("#")]
+        fields = {line.split(":", 1)[0].strip().lower(): line.split(":", 1)[1].split()
+                  for line in lines if ":" in line and not line[:1].isspace()}
+        if "deb" in fields.get("types", []) and fields.get("enabled", ["yes"]) != ["no"]:
+            kept.append("\n".join("Types: deb" if line.lower().startswith("types:") else line
+                                  for line in lines))
+    return kept
 
 
 def run(argv, **kwargs):
@@ -96,7 +118,7 @@ class Root:
         return self.path + path
 
     def make(self, log):
-        sources = apt_source_files()
+        sources = apt_source_files(os.path.join(os.path.dirname(log), "apt-sources"))
         if not sources:
             raise Failure("this machine has no apt sources to make the root from")
         say(f"making a minimal Debian {SUITE} root in {self.path} from {', '.join(sources)}")
@@ -198,161 +220,26 @@ def deb_bytes(archives, packages):
 
 
 def paths(folder, skip=(), depth=4):
-    """The paths under `folder`, `depth` levels down, but those under `skip`."""
+    """The paths under `folder`, `depth` levels down, but those under `skip`; a folder's
+    ends with a slash."""
     found = set()
     for top, dirs, files in os.walk(folder):
         dirs[:] = [name for name in dirs if os.path.join(top, name) not in skip]
-        for name in dirs + files:
-            found.add(os.path.join(top, name)[len(folder):])
-        if top[len(folder):].count(os.sep) + 1 >= depth:
+        inside = top[len(folder):]
+        found.update(f"{inside}/{name}/" for name in dirs)
+        found.update(f"{inside}/{name}" for name in files)
+        if inside.count(os.sep) + 1 >= depth:
             dirs[:] = []
     return found
 
 
-def new_paths(before, after):
-    """The paths that are new, each with its folder when the folder is not new itself."""
-    added = after - before
-    return sorted(path + ("/" if any(other.startswith(path + "/") for other in added) else "")
-                  for path in added if os.path.dirname(path) not in added)
-
-
-def service_links(root):
-    return sorted(path[len(root.path):] for path in
-                  glob.glob(root.inside("/etc/systemd/system/*.wants/*")))
-
-
-def run_logged(argv, log, timeout, tee=True):
-    """Runs argv, its output into `log` and, with `tee`, to stderr; the exit status. Past
-    the deadline its whole process group is killed and the run fails."""
-    with open(log, "a", encoding="utf-8") as file:
-        process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                   stderr=subprocess.STDOUT, start_new_session=True)
-        expired = threading.Event()
-
-        def expire():
-            expired.set()
-            os.killpg(process.pid, signal.SIGKILL)
-
-        timer = threading.Timer(timeout, expire)
-        timer.start()
-        try:
-            for line in iter(process.stdout.readline, b""):
-                text = line.decode("utf-8", "replace")
-                file.write(text)
-                if tee:
-                    sys.stderr.write(text)
-            status = process.wait()
-        finally:
-            timer.cancel()
-    if expired.is_set():
-        raise Failure(f"{' '.join(argv[-3:])} ran over {timeout // 60} min; see {log}")
-    return status
-
-
-def add_user(root):
-    """A user as a newcomer has: a home of their own and sudo without a password."""
-    run(["chroot", root.path, "useradd", "--create-home", "--shell", "/bin/bash",
-         "--groups", "sudo", USER])
-    with open(root.inside(f"/etc/sudoers.d/{USER}"), "w", encoding="utf-8") as file:
-        file.write(f"{USER} ALL=(ALL:ALL) NOPASSWD: ALL\n")
-    os.chmod(root.inside(f"/etc/sudoers.d/{USER}"), 0o440)
-    run(root.command(["git", "clone", "--quiet", CLONE_INSIDE, USER_CLONE]))
-    run(root.command(["chown", "-R", f"{USER}:{USER}", USER_CLONE]))
-
-
-class Announced:
-    """A command that keeps running and prints a line naming what it serves: started in its
-    own process group, its output logged, the line matched by `pattern` waited for."""
-
-    def __init__(self, argv, log, pattern, timeout):
-        self.log = log
-        self.file = open(log, "w", encoding="utf-8")
-        self.process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=self.file,
-                                        stderr=subprocess.STDOUT, start_new_session=True)
-        deadline = time.monotonic() + timeout
-        while True:
-            with open(log, encoding="utf-8", errors="replace") as file:
-                match = re.search(pattern, file.read())
-            if match:
-                self.match = match
-                return
-            if self.process.poll() is not None:
-                self.stop()
-                raise Failure(f"{' '.join(argv[-2:])} ended ({self.process.returncode}) before "
-                              f"it said where it runs; see {log}")
-            if time.monotonic() > deadline:
-                self.stop()
-                raise Failure(f"{' '.join(argv[-2:])} said nothing of where it runs in "
-                              f"{timeout // 60} min; see {log}")
-            time.sleep(1)
-
-    def stop(self):
-        """Ctrl+C, as a person stops it; the exit status."""
-        if self.process.poll() is None:
-            os.killpg(self.process.pid, signal.SIGINT)
-            try:
-                self.process.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                os.killpg(self.process.pid, signal.SIGKILL)
-                self.process.wait()
-        self.file.close()
-        return self.process.returncode
-
-
-def check_window(root, work):
-    """app/run --headless, as the user: a window of the program on the display it prints."""
-    say("as a user with sudo, in a fresh clone: app/run --headless")
-    started = Announced(root.command(["app/run", "--headless"], user=USER, cwd=USER_CLONE),
-                        os.path.join(work, "app-run.log"), r"X server (:\d+)",
-                        USER_STEP_TIMEOUT)
-    try:
-        display = started.match.group(1)
-        deadline = time.monotonic() + 60
-        windows = ""
-        while time.monotonic() < deadline and not windows:
-            windows = subprocess.run(
-                root.command(["xdotool", "search", "--onlyvisible", "--name", "."], user=USER,
-                             env=[f"DISPLAY={display}"]),
-                capture_output=True, text=True).stdout.strip()
-            time.sleep(1)
-        if not windows:
-            raise Failure(f"app/run --headless: no window of the program on {display}")
-        say(f"app/run --headless: the window stands on {display}")
-    finally:
-        started.stop()
-
-
-def check_page(root, work):
-    """web/serve, as the user: the page and its engine at the address it prints."""
-    say("as a user with sudo, in a fresh clone: web/serve --port 0")
-    started = Announced(root.command(["web/serve", "--port", "0"], user=USER, cwd=USER_CLONE),
-                        os.path.join(work, "web-serve.log"), r"(http://127\.0\.0\.1:\d+/)",
-                        USER_STEP_TIMEOUT)
-    try:
-        address = started.match.group(1)
-        with urllib.request.urlopen(address, timeout=30) as response:
-            page = response.read().decode("utf-8", "replace")
-        engines = re.findall(r"[\w./-]+\.wasm", page + _scripts(address, page))
-        if not engines:
-            raise Failure(f"web/serve: the page at {address} names no engine (.wasm)")
-        with urllib.request.urlopen(address + engines[0].lstrip("./"), timeout=30) as response:
-            kind, engine = response.headers.get("Content-Type"), response.read()
-        if kind != "application/wasm" or engine[:4] != b"\0asm":
-            raise Failure(f"web/serve: {engines[0]} came as {kind}, not a WebAssembly module")
-        say(f"web/serve: {address} serves the page and its engine ({len(engine)} bytes)")
-    finally:
-        started.stop()
-
-
-def _scripts(address, page):
-    """The text of the page's own scripts, where the engine's name is."""
-    text = ""
-    for script in re.findall(r'<script[^>]+src="([^"]+)"', page):
-        if "://" in script:
-            continue
-        with urllib.request.urlopen(address + script.lstrip("./"), timeout=30) as response:
-            text += response.read().decode("utf-8", "replace")
-    return text
+def new_paths(before, after, depth=3):
+    """The paths that are new, `depth` levels down at most: each file, and each folder
+    whose new contents lie deeper."""
+    added = {path for path in after - before if path.rstrip("/").count("/") <= depth}
+    return sorted(path for path in added
+                  if not (path.endswith("/") and any(other != path and other.startswith(path)
+                                                     for other in added)))
 
 
 def home_and_tmp(root):
@@ -374,9 +261,10 @@ def report(root, before, after, disk_before, files_before, work):
         f"packages added: {len(added)} (of {len(after['packages'])} installed)",
         f"their .debs: {debs / mib:.0f} MiB"
         + (f" ({unknown} not in apt's archives, not counted)" if unknown else ""),
-        f"received over the network during the run: {(after['rx'] - before['rx']) / mib:.0f}"
-        " MiB" + ("" if root.archives != ARCHIVES else
-                  " (with this machine's caches: less than a machine without them fetches)"),
+        "received by this machine over the network during the run (by every process of"
+        f" it): {(after['rx'] - before['rx']) / mib:.0f} MiB"
+        + ("" if root.archives != ARCHIVES else
+           " (with this machine's caches: less than a machine without them fetches)"),
         f"system folders (/usr /var /etc /opt): {disk_before / mib:.0f} MiB before, "
         f"{system / mib:.0f} MiB after (+{(system - disk_before) / mib:.0f} MiB)",
         "build folders in the clone: " + ", ".join(
@@ -443,7 +331,7 @@ def inside_namespaces(args):
     check_window(root, work)
     check_page(root, work)
     runtime = [path for path in paths(root.inside("/tmp"), depth=1) - tmp_before
-               if os.path.basename(path).startswith("runtime-")]
+               if path.startswith("/runtime-")]
     if runtime:
         raise Failure("app/run or web/serve left Qt's runtime folder in /tmp: "
                       + ", ".join(sorted(runtime)))

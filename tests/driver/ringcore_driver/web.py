@@ -1,18 +1,16 @@
 """The page (web/) as a person meets it in a browser: served on 127.0.0.1 from the folder
-the web build writes, opened in Debian's headless Chromium through chromedriver
-(selenium). `PageProgram` is the `Program` adapter for it: fields are the inputs whose id
-is the window's object name, the advice box is the page's modal <dialog>.
+the web build writes (by web/page_server.py, as web/serve serves it), opened in Debian's
+headless Chromium through chromedriver (selenium). `PageProgram` is the `Program` adapter
+for it: fields are the inputs whose id is the window's object name, the advice box is the
+page's modal <dialog>.
 
 The browser keeps every file of its own in a folder of the test's (`start_browser`): its
 profile, and a home with its XDG folders and a runtime folder, so that a run writes
 nothing into the user's home.
 """
 
-import functools
-import http.server
 import os
 import tempfile
-import threading
 
 from .facts import Rect
 from .program import Program
@@ -26,30 +24,6 @@ TOOLS = {"/usr/bin/chromium": "chromium", "/usr/bin/chromedriver": "chromium-dri
 _KEYS = {"Return": "\ue006", "KP_Enter": "\ue007", "Tab": "\ue004", "Escape": "\ue00c",
          "space": " ", "BackSpace": "\ue003", "Home": "\ue011", "End": "\ue010"}
 _SHIFT = "\ue008"
-
-
-class _QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
-                      ".js": "text/javascript", ".woff2": "font/woff2"}
-
-    def log_message(self, format, *args):  # noqa: A002 - the base class's name
-        pass
-
-
-class Site:
-    """The page's folder served on 127.0.0.1 at a free port, until stop()."""
-
-    def __init__(self, folder):
-        handler = functools.partial(_QuietHandler, directory=folder)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-
-    def stop(self):
-        self.server.shutdown()
-        self.server.server_close()
 
 
 def chromium_arguments(profile, width=760, height=640, scale=1):
@@ -137,7 +111,7 @@ class PageProgram(Program):
     def __init__(self, facts, work, url, chromium, chromedriver, scale=1, name="page"):
         # No X server of its own: its keys go to the page through WebDriver (type, press).
         super().__init__(facts, os.path.join(work, f"{name}.log"), screen=None)
-        self.url = url if facts.language == "zh" else f"{url}?lang={facts.language}"
+        self.url = url if facts.language == "zh" else f"{url}{facts.language}.html"
         self.chromium = chromium
         self.chromedriver = chromedriver
         self.scale = scale
@@ -146,16 +120,21 @@ class PageProgram(Program):
         self.console = []
 
     def start(self):
-        self.driver = start_browser(self.chromium, self.chromedriver, self.folder, self.log,
-                                    self.scale)
+        self.launch()
         self.driver.get(self.url)
         self.wait_ready()
+
+    def launch(self):
+        """The browser alone, with no page open yet: what a test sets up in it (files it
+        blocks) holds for the first page it opens."""
+        self.driver = start_browser(self.chromium, self.chromedriver, self.folder, self.log,
+                                    self.scale)
 
     def wait_ready(self, timeout=20):
         def ready():
             state = self.script("return document.documentElement.dataset.ready || ''")
             if state == "failed":
-                raise Failure(f"the page failed: {self.script('return closed.textContent')}")
+                raise Failure(f"the page failed: {self.script('return stopped.textContent')}")
             return state == "true"
         wait_for(timeout, "the page to be ready", ready)
 
@@ -288,11 +267,16 @@ class PageProgram(Program):
         wait_for(seconds, f"the page to end after {what}", ended)
         return 0
 
+    def console_log(self):
+        """Everything the browser's console has shown of the page so far, every level."""
+        self.console += self.driver.get_log("browser")
+        return [f"{entry['level']}: {entry['message']}" for entry in self.console]
+
     def warnings(self):
         """What the page wrote to the browser's console beyond plain logs."""
-        self.console += [entry for entry in self.driver.get_log("browser")
-                         if entry["level"] in ("SEVERE", "WARNING")]
-        return [f"{entry['level']}: {entry['message']}" for entry in self.console]
+        self.console_log()
+        return [f"{entry['level']}: {entry['message']}" for entry in self.console
+                if entry["level"] in ("SEVERE", "WARNING")]
 
     def print_pdf(self, path):
         """The page as Chromium prints it (print-to-PDF), into `path`."""

@@ -19,20 +19,23 @@ MINIBROWSER_PLACES = ["/usr/lib/*/webkit2gtk-4.1/MiniBrowser",
                       "/usr/libexec/webkit2gtk-4.1/MiniBrowser"]
 PACKAGES = {"WebKitWebDriver": "webkit2gtk-driver", "MiniBrowser": "libwebkit2gtk-4.1-0"}
 
-# Records console.error and console.warn, and uncaught errors, in the page's
-# __ringcoreConsole, which warnings() reads and empties.
+# Records the console's messages, at chromedriver's levels, and uncaught errors, in the
+# page's __ringcoreConsole, which console_log() reads and empties.
 _HOOK = """
 if (!window.__ringcoreConsole) {
   const seen = window.__ringcoreConsole = [];
-  for (const [level, name] of [["SEVERE", "error"], ["WARNING", "warn"]]) {
+  const levels = [["SEVERE", "error"], ["WARNING", "warn"], ["INFO", "log"], ["INFO", "info"],
+                  ["DEBUG", "debug"]];
+  for (const [level, name] of levels) {
     const original = console[name];
     console[name] = (...args) => {
-      seen.push(`${level}: ${args.join(" ")}`);
+      seen.push({ level, message: args.join(" ") });
       original.apply(console, args);
     };
   }
-  addEventListener("error", (event) => seen.push(`SEVERE: ${event.message}`));
-  addEventListener("unhandledrejection", (event) => seen.push(`SEVERE: ${event.reason}`));
+  addEventListener("error", (event) => seen.push({ level: "SEVERE", message: event.message }));
+  addEventListener("unhandledrejection",
+                   (event) => seen.push({ level: "SEVERE", message: String(event.reason) }));
 }
 """
 
@@ -99,22 +102,20 @@ class WebKitPageProgram(PageProgram):
         self.minibrowser = minibrowser
         self.display = display
 
-    def start(self):
+    def launch(self):
         self.driver = start_webkit(self.webkitdriver, self.minibrowser, self.folder,
                                    self.display, self.log)
         # The X server's screen is the viewport's limit: the window of the page's own size.
         self.driver.set_window_rect(0, 0, 760, 640)
-        self.driver.get(self.url)
-        self.wait_ready()
 
     def wait_ready(self, timeout=20):
         super().wait_ready(timeout)
         self.script(_HOOK)
 
-    def warnings(self):
+    def console_log(self):
         self.console += self.script(
             "return window.__ringcoreConsole ? window.__ringcoreConsole.splice(0) : []")
-        return list(self.console)
+        return [f"{entry['level']}: {entry['message']}" for entry in self.console]
 
     def print_pdf(self, path):
         raise NotImplementedError("WebKitWebDriver cannot print")

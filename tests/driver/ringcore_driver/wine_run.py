@@ -103,11 +103,18 @@ class Session:
         self.gate = open(os.path.join(state, "session.lock"), "w")
         self.users = open(os.path.join(state, "users.lock"), "w")
 
-    def quiet(self, argv, env=None):
-        """Runs a wine tool with its output in the session's log; returns its status."""
+    def quiet(self, argv, env=None, timeout=300):
+        """Runs a wine tool with its output in the session's log; returns its status. A
+        tool that has not ended after `timeout` seconds (a wineserver that waits on a
+        program that never ends) is killed, and the run fails."""
         with open(self.log, "ab") as log:
-            return subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=log,
-                                  stderr=subprocess.STDOUT, env=env or self.env).returncode
+            try:
+                return subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=log,
+                                      stderr=subprocess.STDOUT, env=env or self.env,
+                                      timeout=timeout).returncode
+            except subprocess.TimeoutExpired:
+                raise Failure(f"{' '.join(argv)} did not end within {timeout} s, "
+                              f"see {self.log}") from None
 
     def make_prefix(self):
         prefix = self.env["WINEPREFIX"]

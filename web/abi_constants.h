@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+// The numbers of the page's C ABI (c_abi.cpp) that are not the engine's own enumerators:
+// the page data writer writes them into data.js, so that page.js never retypes one.
+namespace ringcore::web {
+
+// A key's focus target: a field's FieldRef value, kFocusButton plus a Button value, or
+// kFocusNone. ringcore_respond_to_key packs it into the low kFocusBits bits of its answer
+// (kFocusNone as kFocusMask) and the KeyAction above them.
+inline constexpr std::int32_t kFocusNone = -1;
+inline constexpr std::int32_t kFocusButton = 100;
+inline constexpr int kFocusBits = 16;
+inline constexpr std::int32_t kFocusMask = (1 << kFocusBits) - 1;
+
+// The longest text, in UTF-16 code units, that ringcore_input takes. Every real field text
+// is a number of a few dozen characters; 64 Ki units leave room for any paste a person
+// means, while the engine's texts and the messages' copies of them stay far below
+// the module's maximum memory (web/CMakeLists.txt).
+inline constexpr std::int32_t kMaxInputUnits = 65536;
+
+// ringcore_respond_to_focus's answer: kSelectGroup set when the texts of every field with
+// selected_on_focus in data.js are to be selected, and the focused field's OwnSelection
+// in the bits from kOwnSelectionShift.
+inline constexpr std::int32_t kSelectGroup = 1;
+inline constexpr int kOwnSelectionShift = 1;
+
+}  // namespace ringcore::web

@@ -1,0 +1,58 @@
+// The one way into the engine: the page calls every export through an EngineGate. A call
+// that fails (a trap: linear memory exhausted, or the engine's own abort) may leave the
+// engine's memory half written, so the first failure closes the gate for good: every later
+// call throws at once without entering the engine, and onBroken hears of the failure once.
+"use strict";
+
+self.RingcoreEngineGate = class EngineGate {
+  constructor(exports, onBroken) {
+    this.exports = exports;
+    this.onBroken = onBroken;
+    this.broken = false;
+  }
+
+  call(name, ...args) {
+    if (this.broken) {
+      throw new Error(`the engine has stopped: ${name} not called`);
+    }
+    try {
+      return this.exports[name](...args);
+    } catch (error) {
+      this.broken = true;
+      this.onBroken(error);
+      throw error;
+    }
+  }
+
+  // A field's text as typed, UTF-16 code units as they are, lone surrogates included (a
+  // TextEncoder would replace them); false when the engine refuses its length.
+  setText(index, text) {
+    const pointer = this.call("ringcore_input", text.length);
+    if (pointer === 0) {
+      return false;
+    }
+    const units = new Uint16Array(this.exports.memory.buffer, pointer, text.length);
+    for (let i = 0; i < text.length; ++i) {
+      units[i] = text.charCodeAt(i);
+    }
+    this.call("ringcore_set_text", index, text.length);
+    return true;
+  }
+
+  // The text of `length` code units that the export `name` points to.
+  text(name, length, ...args) {
+    const pointer = this.call(name, ...args);
+    const units = new Uint16Array(this.exports.memory.buffer, pointer, length);
+    let text = "";
+    for (let i = 0; i < length; i += 4096) {
+      text += String.fromCharCode.apply(null, units.subarray(i, Math.min(length, i + 4096)));
+    }
+    return text;
+  }
+
+  // The NUL-terminated ASCII text that the export `name` points to.
+  ascii(name, ...args) {
+    const bytes = new Uint8Array(this.exports.memory.buffer, this.call(name, ...args));
+    return String.fromCharCode(...bytes.subarray(0, bytes.indexOf(0)));
+  }
+};

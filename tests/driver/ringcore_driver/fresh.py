@@ -62,13 +62,14 @@ def qt_cache():
     return os.path.join(cache, "zanmiro-ringcore")
 
 
-def apt_source_files(folder):
-    """This machine's apt sources as a fresh machine has them, for mmdebstrap: the deb
-    entries of each file, without the deb-src ones that an earlier run may have added,
-    written into `folder`; the files that have some."""
-    files = sorted(glob.glob("/etc/apt/sources.list.d/*.sources"))
-    files += sorted(glob.glob("/etc/apt/sources.list.d/*.list"))
-    files += [path for path in ["/etc/apt/sources.list"] if os.path.exists(path)]
+def apt_source_files(folder, files=None):
+    """This machine's apt sources (or `files`) as a fresh machine has them, for mmdebstrap:
+    the deb entries of each file, without the deb-src ones that an earlier run may have
+    added, written into `folder`; the files that have some."""
+    if files is None:
+        files = sorted(glob.glob("/etc/apt/sources.list.d/*.sources"))
+        files += sorted(glob.glob("/etc/apt/sources.list.d/*.list"))
+        files += [path for path in ["/etc/apt/sources.list"] if os.path.exists(path)]
     os.makedirs(folder, exist_ok=True)
     written = []
     for number, path in enumerate(files):
@@ -240,6 +241,145 @@ def new_paths(before, after, depth=3):
     return sorted(path for path in added
                   if not (path.endswith("/") and any(other != path and other.startswith(path)
                                                      for other in added)))
+
+
+def service_links(root):
+    return sorted(path[len(root.path):] for path in
+                  glob.glob(root.inside("/etc/systemd/system/*.wants/*")))
+
+
+def run_logged(argv, log, timeout, tee=True):
+    """Runs argv, its output into `log` and, with `tee`, to stderr; the exit status. Past
+    the deadline its whole process group is killed and the run fails."""
+    with open(log, "a", encoding="utf-8") as file:
+        process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=subprocess.STDOUT, start_new_session=True)
+        expired = threading.Event()
+
+        def expire():
+            expired.set()
+            os.killpg(process.pid, signal.SIGKILL)
+
+        timer = threading.Timer(timeout, expire)
+        timer.start()
+        try:
+            for line in iter(process.stdout.readline, b""):
+                text = line.decode("utf-8", "replace")
+                file.write(text)
+                if tee:
+                    sys.stderr.write(text)
+            status = process.wait()
+        finally:
+            timer.cancel()
+    if expired.is_set():
+        raise Failure(f"{' '.join(argv[-3:])} ran over {timeout // 60} min; see {log}")
+    return status
+
+
+def add_user(root):
+    """A user as a newcomer has: a home of their own and sudo without a password."""
+    run(["chroot", root.path, "useradd", "--create-home", "--shell", "/bin/bash",
+         "--groups", "sudo", USER])
+    with open(root.inside(f"/etc/sudoers.d/{USER}"), "w", encoding="utf-8") as file:
+        file.write(f"{USER} ALL=(ALL:ALL) NOPASSWD: ALL\n")
+    os.chmod(root.inside(f"/etc/sudoers.d/{USER}"), 0o440)
+    run(root.command(["git", "clone", "--quiet", CLONE_INSIDE, USER_CLONE]))
+    run(root.command(["chown", "-R", f"{USER}:{USER}", USER_CLONE]))
+
+
+class Announced:
+    """A command that keeps running and prints a line naming what it serves: started in its
+    own process group, its output logged, the line matched by `pattern` waited for."""
+
+    def __init__(self, argv, log, pattern, timeout):
+        self.log = log
+        self.file = open(log, "w", encoding="utf-8")
+        self.process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=self.file,
+                                        stderr=subprocess.STDOUT, start_new_session=True)
+        deadline = time.monotonic() + timeout
+        while True:
+            with open(log, encoding="utf-8", errors="replace") as file:
+                match = re.search(pattern, file.read())
+            if match:
+                self.match = match
+                return
+            if self.process.poll() is not None:
+                self.stop()
+                raise Failure(f"{' '.join(argv[-2:])} ended ({self.process.returncode}) before "
+                              f"it said where it runs; see {log}")
+            if time.monotonic() > deadline:
+                self.stop()
+                raise Failure(f"{' '.join(argv[-2:])} said nothing of where it runs in "
+                              f"{timeout // 60} min; see {log}")
+            time.sleep(1)
+
+    def stop(self):
+        """Ctrl+C, as a person stops it; the exit status."""
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGINT)
+            try:
+                self.process.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.process.pid, signal.SIGKILL)
+                self.process.wait()
+        self.file.close()
+        return self.process.returncode
+
+
+def check_window(root, work):
+    """app/run --headless, as the user: a window of the program on the display it prints."""
+    say("as a user with sudo, in a fresh clone: app/run --headless")
+    started = Announced(root.command(["app/run", "--headless"], user=USER, cwd=USER_CLONE),
+                        os.path.join(work, "app-run.log"), r"X server (:\d+)",
+                        USER_STEP_TIMEOUT)
+    try:
+        display = started.match.group(1)
+        deadline = time.monotonic() + 60
+        windows = ""
+        while time.monotonic() < deadline and not windows:
+            windows = subprocess.run(
+                root.command(["xdotool", "search", "--onlyvisible", "--name", "."], user=USER,
+                             env=[f"DISPLAY={display}"]),
+                capture_output=True, text=True).stdout.strip()
+            time.sleep(1)
+        if not windows:
+            raise Failure(f"app/run --headless: no window of the program on {display}")
+        say(f"app/run --headless: the window stands on {display}")
+    finally:
+        started.stop()
+
+
+def check_page(root, work):
+    """web/serve, as the user: the page and its engine at the address it prints."""
+    say("as a user with sudo, in a fresh clone: web/serve --port 0")
+    started = Announced(root.command(["web/serve", "--port", "0"], user=USER, cwd=USER_CLONE),
+                        os.path.join(work, "web-serve.log"), r"(http://127\.0\.0\.1:\d+/)",
+                        USER_STEP_TIMEOUT)
+    try:
+        address = started.match.group(1)
+        with urllib.request.urlopen(address, timeout=30) as response:
+            page = response.read().decode("utf-8", "replace")
+        engines = re.findall(r"[\w./-]+\.wasm", page + _scripts(address, page))
+        if not engines:
+            raise Failure(f"web/serve: the page at {address} names no engine (.wasm)")
+        with urllib.request.urlopen(address + engines[0].lstrip("./"), timeout=30) as response:
+            kind, engine = response.headers.get("Content-Type"), response.read()
+        if kind != "application/wasm" or engine[:4] != b"\0asm":
+            raise Failure(f"web/serve: {engines[0]} came as {kind}, not a WebAssembly module")
+        say(f"web/serve: {address} serves the page and its engine ({len(engine)} bytes)")
+    finally:
+        started.stop()
+
+
+def _scripts(address, page):
+    """The text of the page's own scripts, where the engine's name is."""
+    text = ""
+    for script in re.findall(r'<script[^>]+src="([^"]+)"', page):
+        if "://" in script:
+            continue
+        with urllib.request.urlopen(address + script.lstrip("./"), timeout=30) as response:
+            text += response.read().decode("utf-8", "replace")
+    return text
 
 
 def home_and_tmp(root):

@@ -55,6 +55,14 @@ def pytest_addoption(parser):
     group.addoption("--chromium", default="/usr/bin/chromium", help="Debian's Chromium")
     group.addoption("--chromedriver", default="/usr/bin/chromedriver",
                     help="Debian's chromedriver, of the same version")
+    group.addoption("--engine", default="chromium", choices=("chromium", "webkit", "firefox"),
+                    help="the browser engine of the page's suite")
+    group.addoption("--webkitdriver", help="WebKitWebDriver (default: on PATH)")
+    group.addoption("--minibrowser", help="WebKitGTK's MiniBrowser (default: on PATH, else "
+                    "where WebKitGTK installs it)")
+    group.addoption("--firefox", help="Firefox (default: firefox-esr on PATH)")
+    group.addoption("--firefox-bridge", help="bridge.mjs where the build installed "
+                    "puppeteer-core beside it")
 
 
 def pytest_configure(config):

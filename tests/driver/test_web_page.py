@@ -1,12 +1,15 @@
-"""The page (web/, --site: the folder the web build writes) in Debian's headless Chromium,
-served on 127.0.0.1: the window suite's worked example with its advice box, results and
+"""The page (web/, --site: the folder the web build writes) in a browser engine (--engine:
+Debian's headless Chromium, WebKitGTK on an X server of the suite's, Firefox), served on
+127.0.0.1: the window suite's worked example with its advice box, results and
 printout (print-to-PDF), the window's keyboard protocol, a phone's keyboards and taps,
 what a reader meets (the frames' groups, the names, the live region), each language's own
 HTML and app, the page that cannot start and the advice box that lets nothing through, in
 every language of the facts. Screenshots at 1x, 2x and a phone's width go to the
 artifacts. Then the page as a static host serves it, release after release (--make-page:
 what the build makes it from): its compressed copies and caching headers, and a new
-release over the one a visitor has.
+release over the one a visitor has. What takes Chromium's DevTools protocol (printing,
+emulated screens, touch and networks, scripts before the page's, raw key events, the
+accessibility tree) and what the server alone does runs in Chromium's run only.
 """
 
 import gzip
@@ -26,8 +29,10 @@ from conftest import failed
 from page_server import ENTRIES, HASHED, Handler, Site
 from ringcore_driver.facts import Facts
 from ringcore_driver.folders import SOURCE_DIR
+from ringcore_driver.engines import page_program, tools
 from ringcore_driver.proc import Failure, require_options, require_tools, wait_for
-from ringcore_driver.web import TOOLS, PageProgram
+from ringcore_driver.web import PageProgram
+from ringcore_driver.xserver import XServer
 
 # The advice box's one button as Qt words it in each language.
 OK = {"zh": "确定", "en": "OK"}
@@ -71,15 +76,33 @@ TRAPPING_ENGINE = """
 @pytest.fixture(scope="session")
 def site(options):
     require_options(options, "site")
-    require_tools(options.chromium, options.chromedriver,
-                  package_of={options.chromium: TOOLS["/usr/bin/chromium"],
-                              options.chromedriver: TOOLS["/usr/bin/chromedriver"]})
-    pytest.importorskip("selenium", reason="python3-selenium is missing")
+    needed = tools(options)
+    require_tools(*needed, package_of=needed)
+    if options.engine == "firefox":
+        require_options(options, "firefox_bridge")
+    else:
+        pytest.importorskip("selenium", reason="python3-selenium is missing")
     if not os.path.isfile(os.path.join(options.site, "index.html")):
         pytest.fail(f"--site holds no page: {options.site}")
     served = Site(options.site)
     yield served
     served.stop()
+
+
+@pytest.fixture(scope="session")
+def display(options, site, tmp_path_factory):
+    """WebKitGTK's X server, for the whole run: it has no headless mode."""
+    if options.engine != "webkit":
+        yield None
+        return
+    server = XServer(str(tmp_path_factory.mktemp("xserver")), size="1280x1024")
+    yield server.display
+    server.stop()
+
+
+def chromium_only(options, what):
+    if options.engine != "chromium":
+        pytest.skip(f"{what}: Chromium's run only")
 
 
 @pytest.fixture(params=["zh", "en"])
@@ -90,8 +113,8 @@ def facts(request, options):
 
 
 @pytest.fixture
-def page(request, options, facts, site, work, artifacts):
-    program = PageProgram(facts, work, site.url, options.chromium, options.chromedriver)
+def page(request, options, facts, site, display, work, artifacts):
+    program = page_program(options, facts, work, site.url, display)
     try:
         program.start()
         yield program
@@ -113,26 +136,32 @@ def page_name(language):
     return "" if language == "zh" else f"{language}.html"
 
 
-def test_worked_example_gives_the_results_and_the_advice(page, facts, artifacts, work):
+def test_worked_example_gives_the_results_and_the_advice(page, options, facts, artifacts,
+                                                         work):
     assert page.script("return document.documentElement.lang").startswith(facts.language)
     assert page.driver.title == facts.title
     page.type_worked_example()
     shown = page.wait_advice()
     assert shown[2] == OK[facts.language]
     assert page.focused_id() == "advice-ok"
-    page.press("Return")
-    wait_for(5, "the advice box to close", lambda: page.advice() is None)
+    if options.engine == "firefox":
+        # Firefox under WebDriver BiDi activates no focused button by Enter or Space.
+        page.dismiss_advice()
+    else:
+        page.press("Return")
+        wait_for(5, "the advice box to close", lambda: page.advice() is None)
     page.expect(facts.results)
     assert page.focused_id() == facts.button["calculate"].object_name
     assert page.script("return Command2.disabled") is False
 
     shutil.copyfile(shot_of(page, work, "window-1x.png"),
                     os.path.join(artifacts, f"window-{facts.language}-1x.png"))
-    pdf = os.path.join(work, "printout.pdf")
-    page.print_pdf(pdf)
-    if shutil.which("pdfinfo"):
-        assert pages_of(pdf) == 1
-    shutil.copyfile(pdf, os.path.join(artifacts, f"printout-{facts.language}.pdf"))
+    if options.engine == "chromium":
+        pdf = os.path.join(work, "printout.pdf")
+        page.print_pdf(pdf)
+        if shutil.which("pdfinfo"):
+            assert pages_of(pdf) == 1
+        shutil.copyfile(pdf, os.path.join(artifacts, f"printout-{facts.language}.pdf"))
     assert page.console_log() == [], "the console is not clean over the worked example"
 
 
@@ -239,11 +268,14 @@ document.addEventListener("mousedown", (event) => ringcorePresses.push(event.def
 """
 
 
-def test_a_tap_keeps_the_focus_selection_and_leaves_the_caret_to_the_finger(page, facts):
+def test_a_tap_keeps_the_focus_selection_and_leaves_the_caret_to_the_finger(page, options,
+                                                                          facts):
     """A tap that gives a field the focus selects what the focus rules select there, as a
     click does: VIN's whole text, so that the keyboard's text replaces it; NT and PU keep
     the caret where the finger put it. The tap's press is left to the browser, and in the
     focused field the finger moves the caret. The mouse still selects on focus."""
+    chromium_only(options, "touch events")
+
     def selection(symbol):
         return page.script("const input = document.getElementById(arguments[0]);"
                            "return [input.selectionStart, input.selectionEnd]",
@@ -277,9 +309,10 @@ def test_a_tap_keeps_the_focus_selection_and_leaves_the_caret_to_the_finger(page
     wait_selection("F", [0, len(page.read("F"))])
 
 
-def test_worked_example_on_a_phone_by_taps_and_its_keyboard(page, facts):
+def test_worked_example_on_a_phone_by_taps_and_its_keyboard(page, options, facts):
     """On a phone's screen, by taps, the keyboard's text and its Return key: the walk,
     then Return in I0 opens the advice box and gives PU, PFE and the other results."""
+    chromium_only(options, "touch events")
     page.emulate(390, 800, 3, mobile=True)
     page.use_touch_screen()
     page.type_worked_example()
@@ -357,7 +390,8 @@ def inside(outer, inner):
             inner.y + inner.height <= outer.y + outer.height)
 
 
-def test_each_frame_is_a_group_that_holds_its_fields(page, facts):
+def test_each_frame_is_a_group_that_holds_its_fields(page, options, facts):
+    chromium_only(options, "the accessibility tree")
     for field in facts.fields:
         frames = [frame.caption for frame in facts.frames if inside(frame.rect, field.rect)]
         chain = accessible_ancestors(page, field.object_name)
@@ -462,6 +496,7 @@ def test_each_language_has_its_own_html_and_installs_in_it(page, facts, site):
 
 @pytest.mark.parametrize("how", ["file", "blocked"])
 def test_a_page_that_cannot_start_says_what_to_do(how, facts, site, options, work, artifacts):
+    chromium_only(options, "blocked files, and the same page opened as a file")
     """Opened from its folder as a file, or with its engine out of reach: a message over
     the greyed window, in view, in the page's language."""
     program = PageProgram(facts, work, site.url, options.chromium, options.chromedriver)
@@ -513,7 +548,8 @@ def press_edit_command(page, key, command):
             "commands": [command] if kind == "rawKeyDown" else []})
 
 
-def test_nothing_reaches_the_window_behind_the_advice_box(page, facts):
+def test_nothing_reaches_the_window_behind_the_advice_box(page, options, facts):
+    chromium_only(options, "raw key events")
     page.type_worked_example()
     page.wait_advice()
     shown = {field.symbol: page.read(field.symbol) for field in facts.fields}
@@ -535,7 +571,8 @@ def test_end_closes_or_says_the_tab_can_be_closed(page, facts):
     assert page.wait_exit(5, "End") == 0
 
 
-def test_screens_at_2x_and_a_phone_width(page, facts, artifacts, work):
+def test_screens_at_2x_and_a_phone_width(page, options, facts, artifacts, work):
+    chromium_only(options, "emulated screens")
     page.type_worked_example()
     page.wait_advice()
     page.dismiss_advice()
@@ -557,12 +594,12 @@ def test_screens_at_2x_and_a_phone_width(page, facts, artifacts, work):
     page.expect(facts.results)
 
 
-def test_opens_offline_once_opened_and_installs_as_an_app(site, options, work):
+def test_opens_offline_once_opened_and_installs_as_an_app(site, display, options, work):
     """The service worker holds the page's files: with the server gone, the page opens
     again, ready. Its manifest names the page and the icon."""
     facts = Facts(options.facts, "zh")
     own = Site(options.site)
-    program = PageProgram(facts, work, own.url, options.chromium, options.chromedriver)
+    program = page_program(options, facts, work, own.url, display)
     try:
         program.start()
         wait_for(10, "the service worker to control the page",
@@ -585,7 +622,8 @@ def test_opens_offline_once_opened_and_installs_as_an_app(site, options, work):
             own.stop()
 
 
-def test_an_input_method_recomputes_once_its_composition_ends(page, facts):
+def test_an_input_method_recomputes_once_its_composition_ends(page, options, facts):
+    chromium_only(options, "an input method's composition")
     page.click("OD")
     page.driver.execute_cdp_cmd("Input.imeSetComposition",
                                 {"text": "100", "selectionStart": 3, "selectionEnd": 3})
@@ -614,9 +652,10 @@ def test_any_text_survives_the_page_unchanged(page, facts):
         assert page.read("LE") != ""
 
 
-def test_a_failure_in_the_engine_stops_the_page_for_good(page, facts):
+def test_a_failure_in_the_engine_stops_the_page_for_good(page, options, facts):
     """A trap in the engine greys the window, says in view that the page must be reloaded,
     and nothing enters the engine again."""
+    chromium_only(options, "a script before the page's")
     page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                 {"source": TRAPPING_ENGINE})
     page.driver.refresh()
@@ -681,6 +720,7 @@ DECODE = {None: lambda body: body, "br": brotli.decompress, "gzip": gzip.decompr
 ])
 def test_the_server_sends_the_compressed_copy_the_request_accepts(site, options, accept,
                                                                   coding):
+    chromium_only(options, "what the server sends")
     for name in sorted(os.listdir(options.site)):
         if name.endswith((".br", ".gz")):
             continue
@@ -699,6 +739,7 @@ def test_the_server_sends_the_compressed_copy_the_request_accepts(site, options,
 
 
 def test_entries_are_checked_on_every_load_and_the_rest_kept_for_good(site, options):
+    chromium_only(options, "what the server sends")
     names = [name for name in os.listdir(options.site) if not name.endswith((".br", ".gz"))]
     assert ENTRIES | {"sw.js"} <= set(names)
     assert {"ringcore", "page", "data", "sans", "song"} <= \
@@ -716,6 +757,7 @@ def test_entries_are_checked_on_every_load_and_the_rest_kept_for_good(site, opti
 
 def test_the_compressed_copies_are_the_same_bytes_in_every_build(options):
     """gzip's header holds no name and no time; both copies hold the file."""
+    chromium_only(options, "what the build writes")
     for name in sorted(os.listdir(options.site)):
         path = os.path.join(options.site, name)
         if not name.endswith(".gz"):
@@ -829,6 +871,7 @@ def test_a_new_release_reaches_a_returning_visitor_whole(site, release, options,
     page says a new version is ready and reloads into it; release 3, left waiting, is what
     the visitor's next visit opens. Each time every file loaded is that release's, and only
     the page's own old cache goes."""
+    chromium_only(options, "releases over the service worker")
     facts = Facts(options.facts, "zh")
     folder = os.path.join(work, "host")
     publish(release("9.0.1"), folder, 2020)
@@ -871,6 +914,7 @@ def test_a_new_release_reaches_a_returning_visitor_whole(site, release, options,
 def test_a_release_half_served_is_not_installed(site, release, options, work):
     """A host (a CDN before it) that serves the new release but the old index.html: the new
     release's install fails and the old one stays whole."""
+    chromium_only(options, "releases over the service worker")
     facts = Facts(options.facts, "zh")
     folder = os.path.join(work, "host")
     publish(release("9.0.1"), folder, 2020)
@@ -903,6 +947,7 @@ def test_open_tabs_offer_a_new_release_and_only_the_one_asked_reloads(site, rele
     """Two tabs of release 1 stay open while release 2 is published: the one looked at
     again offers it without a new visit, and so does the other, which takes it over and
     reloads into it; the tab looked at keeps what was typed into it and offers a reload."""
+    chromium_only(options, "releases over the service worker")
     facts = Facts(options.facts, "zh")
     folder = os.path.join(work, "host")
     publish(release("9.0.1"), folder, 2020)

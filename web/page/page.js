@@ -112,11 +112,13 @@
       input.spellcheck = false;
       input.setAttribute("autocapitalize", "off");
       input.setAttribute("autocorrect", "off");
-      input.inputMode = "text";
+      // As attributes, which every engine keeps, also one without the reflecting property
+      // (WebKitGTK's inputs have no enterKeyHint).
+      input.setAttribute("inputmode", "text");
       input.maxLength = ABI.max_input_units;
       const hint = enterKeyHint(field.enter);
       if (hint) {
-        input.enterKeyHint = hint;
+        input.setAttribute("enterkeyhint", hint);
       }
       input.disabled = !field.enabled;
       input.value = field.default;
@@ -442,6 +444,11 @@
     }, 100);
   }
 
+  // WebKitGTK names Shift+Tab's key "Unidentified" (GTK's ISO_Left_Tab), its code "Tab".
+  function isTabKey(event) {
+    return event.key === "Tab" || (event.key === "Unidentified" && event.code === "Tab");
+  }
+
   // Tab walks the window's Tab order over what is enabled. After its last control the
   // focus leaves the window for the rest of the page (the language link, the browser), and
   // before its first Shift+Tab leaves it the other way: the page is no keyboard trap. The
@@ -454,7 +461,7 @@
   }
 
   function walkTab(event) {
-    if (event.key !== "Tab" || byId("advice").open || event.isComposing) {
+    if (!isTabKey(event) || byId("advice").open || event.isComposing) {
       return;
     }
     const order = enabledOrder();

@@ -3,8 +3,10 @@
 //
 // A new release fills a cache of its own and waits until no tab shows the old one, or until
 // a tab asks it to take over (the page's "new version" note): a tab never runs one release's
-// files beside another's. Its files come past the browser's HTTP cache, and each must be the
-// bytes the release names, or the install fails and the old release stays whole.
+// files beside another's. Its entries come past the browser's HTTP cache; a file named by its
+// content may come from it, as the page has just loaded most of them and a name by content
+// never changes its bytes. Each must be the bytes the release names, or the install fails and
+// the old release stays whole.
 const RELEASE = "@RELEASE@";
 const FILES = @FILES@;
 
@@ -23,7 +25,8 @@ async function fill() {
   const cache = await caches.open(CACHE);
   await Promise.all(
     FILES.map(async ([name, digest]) => {
-      const response = await fetch(new Request(name, { cache: "reload" }));
+      const byContent = /^[\w-]+\.[0-9a-f]{12}\.\w+$/.test(name);
+      const response = await fetch(new Request(name, { cache: byContent ? "default" : "reload" }));
       if (!response.ok) {
         throw new Error(`${name}: ${response.status}`);
       }

@@ -161,6 +161,21 @@ class Root:
         for name in ("/etc/resolv.conf", "/etc/hosts"):
             if os.path.exists(name):
                 shutil.copy(name, self.inside(name))
+        self.trust_local_authorities()
+
+    def trust_local_authorities(self):
+        """The certificate authorities that this machine's admin added for its network (a
+        proxy that inspects TLS signs with its own): a machine on the same network needs
+        them as much as its resolv.conf, for npm's registry over HTTPS."""
+        local = "/usr/local/share/ca-certificates"
+        added = sorted(glob.glob(f"{local}/**/*.crt", recursive=True))
+        if not added:
+            return
+        for path in added:
+            copy = self.inside(path)
+            os.makedirs(os.path.dirname(copy), exist_ok=True)
+            shutil.copy(path, copy)
+        run(["chroot", self.path, "update-ca-certificates"], stdout=subprocess.DEVNULL)
 
     def unmount_caches(self):
         for path in (QT_INSIDE, ARCHIVES):
@@ -172,6 +187,10 @@ class Root:
         login = ["PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin",
                  f"HOME={home}", f"USER={user}", f"LOGNAME={user}", "LANG=C.UTF-8",
                  "TERM=dumb", f"RINGCORE_QT_CACHE={QT_INSIDE}", *env]
+        # Node.js reads its own list of authorities unless told of the system's: as this
+        # machine's environment tells it.
+        if os.environ.get("NODE_EXTRA_CA_CERTS"):
+            login.append(f"NODE_EXTRA_CA_CERTS={os.environ['NODE_EXTRA_CA_CERTS']}")
         inner = ["/usr/bin/env", "-i", *login, "sh", "-c", 'cd "$0" && exec "$@"', cwd, *argv]
         if user != "root":
             inner = ["/usr/sbin/runuser", "-u", user, "--", *inner]

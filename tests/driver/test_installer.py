@@ -902,18 +902,17 @@ def test_release_signed_with_a_throwaway_certificate_verifies(machine, options):
 EXIT_NOT_INSTALLED, EXIT_BAD_FOLDER, EXIT_FOLDER_TAKEN = 7, 8, 9
 
 
-def install_as_written(machine, arguments, name, want=0, others_run=False):
+def install_as_written(machine, arguments, name, want=0):
     """The installer's command line as cmd runs it (/D= last and unquoted): the entry of
-    its mode when it ends with `want` 0, else its output. Then every program of the prefix
-    has ended, unless `others_run`: another program that it must not wait for runs."""
+    its mode when it ends with `want` 0, else its output. The silent installer starts no
+    other program, and the wineserver is kept: a wine command that comes as it ends may
+    fail."""
     prefix = machine.prefix
     setup = os.path.join(machine.work, "setup.exe")
     if not os.path.exists(setup):
         shutil.copyfile(machine.installer, setup)
     status, output = run_as_written(prefix, machine.work,
                                     f"{prefix.windows_path(setup)} {arguments}", name)
-    if not others_run:
-        prefix.wait()
     assert status == want, f"{arguments}: the installer ended with status {status}: {output}"
     if want:
         return output
@@ -930,7 +929,8 @@ def check_whole(machine, values):
 
 
 def wait_all_removed(machine, what, before=None):
-    """Once every uninstaller and the copies that remove them have ended, C: is as before
+    """Once every uninstaller and the copies that remove them have ended (their processes
+    and the copies' files are gone: the shell that deletes those ends then), C: is as before
     the first install (or `before`), no entry of either mode is left, and nothing of an
     uninstaller in the temporary folders."""
     prefix = machine.prefix
@@ -946,7 +946,6 @@ def wait_all_removed(machine, what, before=None):
                           f", in the temporary folders {uninstaller_copies(prefix)}")
         return True
     wait_for(30, f"{what} to leave nothing", removed)
-    prefix.wait()
     for key in (machine.installed.key, per_user_key(machine.installed.key)):
         assert not prefix.values(key), f"{what}: the entry {key} is left"
 
@@ -1024,8 +1023,7 @@ def test_silent_reinstall_while_the_last_page_is_open_changes_nothing(machine):
     uninstaller = Uninstaller(machine, values, "uninstall-open")
     try:
         before = machine.prefix.snapshot()
-        install_as_written(machine, "/S /AllUsers", "reinstall-open", want=EXIT_FILE_HELD,
-                           others_run=True)
+        install_as_written(machine, "/S /AllUsers", "reinstall-open", want=EXIT_FILE_HELD)
         assert machine.prefix.snapshot() == before, "the refused install changed C:"
     finally:
         uninstaller.close()
@@ -1051,10 +1049,9 @@ def test_held_file_in_the_target_folder_stops_the_upgrade_before_any_change(mach
     holder = hold(machine, stale, os.path.join(machine.work, "hold-target.log"))
     try:
         install_as_written(machine, "/S /AllUsers /D=C:\\Other", "install-over-held",
-                           want=EXIT_FILE_HELD, others_run=True)
+                           want=EXIT_FILE_HELD)
     finally:
         holder.stop()
-    prefix.wait()
     assert prefix.snapshot() == before, "the refused install changed C:"
     assert prefix.values(machine.installed.key) == values, "the refused install changed the entry"
     check_whole(machine, values)
@@ -1130,10 +1127,8 @@ def test_held_file_of_another_program_in_a_shared_folder_stops_nothing(machine):
     before = prefix.snapshot()
     holder = hold(machine, other, os.path.join(machine.work, "hold-other.log"))
     try:
-        values = install_as_written(machine, "/S /AllUsers /D=C:\\Tools", "install-shared",
-                                    others_run=True)
-        values = install_as_written(machine, "/S /AllUsers /D=C:\\Tools", "reinstall-shared",
-                                    others_run=True)
+        values = install_as_written(machine, "/S /AllUsers /D=C:\\Tools", "install-shared")
+        values = install_as_written(machine, "/S /AllUsers /D=C:\\Tools", "reinstall-shared")
         check_whole(machine, values)
         status, output = run_entry(machine, values, "QuietUninstallString")
         assert status == 0, f"the uninstall beside a held file ended with {status}: {output}"
@@ -1158,8 +1153,8 @@ def test_uninstaller_of_a_copy_of_the_folder_changes_nothing(machine):
     assert status == EXIT_NOT_INSTALLED, f"the copy's uninstaller ended with {status}: {output}"
     status, output = prefix.wine("C:\\Backup\\Uninstall.exe", "/S")
     assert status == 0, f"NSIS's copy of the copy's uninstaller: {status}: {output}"
-    wait_for(30, "the uninstallers to end", lambda: not running_uninstallers(prefix))
-    prefix.wait()
+    wait_for(30, "the uninstallers to end", lambda: not running_uninstallers(prefix)
+             and not uninstaller_copies(prefix))
     assert prefix.snapshot() == before, "the copy's uninstaller changed C:"
     assert prefix.values(machine.installed.key) == values
     assert not uninstaller_copies(prefix), uninstaller_copies(prefix)

@@ -6,7 +6,10 @@ Yes to the question and Cancel on the folder page, which proposes the installed 
 question when the installed copy is newer, four runs of the program from its Start-menu
 shortcut, the installer and the uninstall entry's strings while the program runs, a reinstall
 and an uninstall over a file another program holds open, a per-user copy beside the
-per-machine one, each removed by its own uninstaller alone, and the exit codes throughout.
+per-machine one, each removed by its own uninstaller alone, and the exit codes throughout;
+then, each from nothing installed to nothing left, the uninstaller's own file after a last
+page that stays open and a reinstall after it, held, read-only and other programs' files,
+a deep folder, both modes in one folder, a copy of the installed folder and a /D= on no drive.
 
     /usr/bin/python3 -m pytest tests/driver/test_installer.py \\
         --facts build-windows/tests/facts/facts.json \\
@@ -22,10 +25,12 @@ with the host's CJK fonts, so that a title bar that wine draws shows Chinese too
 test leaves a picture of the screen and the logs in --artifacts.
 """
 
+import functools
 import os
 import re
 import shutil
 import tempfile
+import time
 import xml.etree.ElementTree as ElementTree
 
 import pytest
@@ -33,10 +38,11 @@ from conftest import failed
 
 from ringcore_driver import cursor, nsis, ocr, wine, wizard
 from ringcore_driver.cups import Cups, require_cups
-from ringcore_driver.installs import (START_MENU, Install, as_written, key_exists,
-                                      parse_uninstall_string, per_user_key, run_as_written,
-                                      shortcut_names, starts_in_english, uninstaller_copies,
-                                      uninstaller_of, zip_differences)
+from ringcore_driver.installs import (START_MENU, Install, as_written,
+                                      parse_uninstall_string, per_user_key,
+                                      run_as_written, running_uninstallers, shortcut_names,
+                                      starts_in_english, uninstaller_copies, uninstaller_of,
+                                      zip_differences)
 from ringcore_driver.proc import Failure, require_options, require_tools, run, wait_for
 from ringcore_driver.screen import Screen
 from ringcore_driver.windows import WindowInfo, WindowsDesktop, WindowsProgram, box_copy
@@ -630,16 +636,14 @@ def install_per_user(machine):
 
 def check_removed_alone(machine, before, entry, what):
     """C: is as `before`, the per-machine entry as `entry`, and nothing of the per-user
-    copy is left: no entry, no Uninstall key of the user's that held it alone, and no copy of
-    the uninstaller in a temporary folder."""
+    copy is left: no entry and no copy of the uninstaller in a temporary folder. The user's
+    Uninstall key stays: the installer does not own it."""
     prefix = machine.prefix
     after = prefix.snapshot()
     assert after == before, (f"{what}: gone {sorted(before - after)[:10]}, "
                              f"left {sorted(after - before)[:10]}")
     key = per_user_key(machine.installed.key)
     assert not prefix.values(key), f"{what}: the per-user entry {key} is left"
-    assert not key_exists(prefix, key.rsplit("\\", 1)[0]), (
-        f"{what}: the user's Uninstall key is left, empty")
     assert prefix.values(machine.installed.key) == entry, f"{what} changed the HKLM entry"
     assert not uninstaller_copies(prefix), (
         f"{what}: left in the temporary folders {uninstaller_copies(prefix)}")
@@ -890,3 +894,278 @@ def test_release_signed_with_a_throwaway_certificate_verifies(machine, options):
     # One time for every signature of the build: the time of its sources.
     assert len({time for times in signing_times.values() for time in times}) == 1 and all(
         signing_times.values()), f"the signing times: {signing_times}"
+
+
+# The uninstaller's own file, one folder for one copy, and the folder of /D=. Each test begins
+# and ends with nothing installed.
+
+EXIT_NOT_INSTALLED, EXIT_BAD_FOLDER, EXIT_FOLDER_TAKEN = 7, 8, 9
+
+
+def install_as_written(machine, arguments, name, want=0):
+    """The installer's command line as cmd runs it (/D= last and unquoted): the entry of
+    its mode when it ends with `want` 0, else its output. The silent installer starts no
+    other program, and the wineserver is kept: a wine command that comes as it ends may
+    fail."""
+    prefix = machine.prefix
+    setup = os.path.join(machine.work, "setup.exe")
+    if not os.path.exists(setup):
+        shutil.copyfile(machine.installer, setup)
+    status, output = run_as_written(prefix, machine.work,
+                                    f"{prefix.windows_path(setup)} {arguments}", name)
+    assert status == want, f"{arguments}: the installer ended with status {status}: {output}"
+    if want:
+        return output
+    key = machine.installed.key
+    return prefix.values(per_user_key(key) if "/CurrentUser" in arguments else key)
+
+
+def check_whole(machine, values):
+    """The copy that the entry names is whole: every file of the zip and its uninstaller."""
+    folder = machine.prefix.unix_path(values["InstallLocation"])
+    compare_with_zip(machine.zip, folder)
+    assert os.path.isfile(uninstaller_of(machine.prefix, values)), (
+        f"the copy in {folder} has no uninstaller: {sorted(os.listdir(folder))}")
+
+
+def wait_all_removed(machine, what, before=None):
+    """Once every uninstaller and the copies that remove them have ended (their processes
+    and the copies' files are gone: the shell that deletes those ends then), C: is as before
+    the first install (or `before`), no entry of either mode is left, and nothing of an
+    uninstaller in the temporary folders."""
+    prefix = machine.prefix
+    before = machine.before if before is None else before
+
+    def removed():
+        running = running_uninstallers(prefix)
+        if running:
+            raise Failure(f"still running: {running}")
+        after = prefix.snapshot()
+        if after != before or uninstaller_copies(prefix):
+            raise Failure(f"gone {sorted(before - after)[:5]}, left {sorted(after - before)[:5]}"
+                          f", in the temporary folders {uninstaller_copies(prefix)}")
+        return True
+    wait_for(30, f"{what} to leave nothing", removed)
+    for key in (machine.installed.key, per_user_key(machine.installed.key)):
+        assert not prefix.values(key), f"{what}: the entry {key} is left"
+
+
+class Uninstaller:
+    """The per-machine entry's UninstallString run as Windows' list of programs runs it,
+    its window walked to the last page, which stays open until close()."""
+
+    def __init__(self, machine, values, name):
+        self.machine, self.desktop = machine, machine.desktop
+        text = functools.partial(nsis.nsis_language_string, "English",
+                                 package_name=values["DisplayName"])
+        title = text("^UninstallCaption")
+        self.last_title = title + text("^UnCompletedSubCaption")
+        self.run = machine.prefix.start("the uninstaller", as_written(
+            machine.prefix, machine.work, values["UninstallString"], name),
+            os.path.join(machine.work, f"{name}.log"))
+        try:
+            self.window = self.desktop.wait_window(title, 30, "the uninstaller's window")
+            wizard.wait_page(self.desktop, title, text("MUI_UNTEXT_CONFIRM_TITLE"))
+            key = "alt+" + re.search(r"&(\w)", text("^UninstallBtn")).group(1).lower()
+            wizard.key_until(self.desktop, key, self.window, "the uninstaller's first page",
+                             functools.partial(wizard.wait_page, self.desktop, self.last_title,
+                                               text("MUI_UNTEXT_FINISH_TITLE"), 1))
+        except BaseException:
+            self.run.stop()
+            raise
+
+    def close(self):
+        try:
+            wizard.key_until(self.desktop, "Return", self.window, "the uninstaller's last page",
+                             lambda: not self.desktop.windows(self.last_title))
+            status = self.run.wait(30, "Close on the uninstaller's last page")
+        finally:
+            self.run.stop()
+        assert status == 0, f"the uninstaller ended with status {status}"
+
+
+def test_uninstall_whose_last_page_stays_open_removes_everything_once_closed(machine):
+    """75 s on the last page, longer than any fixed number of tries would wait: its file
+    stays while it runs and goes, with its folder, once Close ends it."""
+    values = install_as_written(machine, "/S /AllUsers", "install-75")
+    uninstaller = Uninstaller(machine, values, "uninstall-75")
+    try:
+        # The case: the page stays open this long.
+        time.sleep(75)
+        assert os.path.isfile(uninstaller_of(machine.prefix, values)), (
+            "the uninstaller's file went while it ran")
+    finally:
+        uninstaller.close()
+    wait_all_removed(machine, "the uninstall closed after 75 s")
+
+
+@pytest.mark.parametrize("delay", [0, 1, 5, 30])
+def test_reinstall_after_the_uninstaller_is_closed_is_whole(machine, delay):
+    """A silent install `delay` seconds after Close on the uninstaller's last page stays
+    whole: nothing deletes the new Uninstall.exe at the old one's path."""
+    values = install_as_written(machine, "/S /AllUsers", f"install-{delay}")
+    Uninstaller(machine, values, f"uninstall-{delay}").close()
+    # The case: the moment after Close at which the install starts.
+    time.sleep(delay)
+    values = install_as_written(machine, "/S /AllUsers", f"reinstall-{delay}")
+    wait_for(30, "the uninstallers to end", lambda: not running_uninstallers(machine.prefix))
+    check_whole(machine, values)
+    status, output = run_entry(machine, values, "QuietUninstallString")
+    assert status == 0, f"the QuietUninstallString ended with status {status}: {output}"
+    wait_all_removed(machine, f"the reinstall {delay} s after Close, uninstalled")
+
+
+def test_silent_reinstall_while_the_last_page_is_open_changes_nothing(machine):
+    """The running uninstaller holds its file, which the install would replace: the silent
+    install tries for a few seconds and ends with the status of a held file, nothing changed;
+    once the page is closed everything goes, and an install then is whole."""
+    values = install_as_written(machine, "/S /AllUsers", "install-open")
+    uninstaller = Uninstaller(machine, values, "uninstall-open")
+    try:
+        before = machine.prefix.snapshot()
+        install_as_written(machine, "/S /AllUsers", "reinstall-open", want=EXIT_FILE_HELD)
+        assert machine.prefix.snapshot() == before, "the refused install changed C:"
+    finally:
+        uninstaller.close()
+    wait_all_removed(machine, "the uninstall after the refused install")
+    values = install_as_written(machine, "/S /AllUsers", "reinstall-closed")
+    check_whole(machine, values)
+    assert run_entry(machine, values, "QuietUninstallString")[0] == 0
+    wait_all_removed(machine, "the install after the uninstall, uninstalled")
+
+
+def test_held_file_in_the_target_folder_stops_the_upgrade_before_any_change(machine):
+    """Over an installed copy, a silent install into another folder where a file of the
+    program's name is held open ends with the status of a held file: the installed copy, its
+    entry, its shortcuts and that folder are as they were."""
+    prefix = machine.prefix
+    values = install_as_written(machine, "/S /AllUsers", "install-held-target")
+    target = os.path.join(prefix.drive_c, "Other")
+    os.makedirs(target)
+    stale = os.path.join(target, "Qt6Widgets.dll")
+    with open(stale, "wb") as file:
+        file.write(b"the stale DLL")
+    before = prefix.snapshot()
+    holder = hold(machine, stale, os.path.join(machine.work, "hold-target.log"))
+    try:
+        install_as_written(machine, "/S /AllUsers /D=C:\\Other", "install-over-held",
+                           want=EXIT_FILE_HELD)
+    finally:
+        holder.stop()
+    assert prefix.snapshot() == before, "the refused install changed C:"
+    assert prefix.values(machine.installed.key) == values, "the refused install changed the entry"
+    check_whole(machine, values)
+    shutil.rmtree(target)
+    assert run_entry(machine, values, "QuietUninstallString")[0] == 0
+    wait_all_removed(machine, "the copy beside the held file, uninstalled")
+
+
+def test_deep_folder_goes_with_every_parent_the_installer_made_and_no_other(machine):
+    """A /D= folder of 230 characters, three levels below a folder that was there before:
+    the uninstall removes the folder and the two levels above it that the install made, and
+    leaves the one that was there."""
+    prefix = machine.prefix
+    kept = os.path.join(prefix.drive_c, "Kept")
+    os.makedirs(kept)
+    before = prefix.snapshot()
+    folder = "C:\\Kept"
+    while len(folder) < 230 - 70:
+        folder += "\\" + "d" * 60
+    folder += "\\" + "f" * (230 - len(folder) - 1)
+    assert len(folder) == 230
+    values = install_as_written(machine, f"/S /AllUsers /D={folder}", "install-deep")
+    assert values["InstallLocation"].lower() == folder.lower()
+    check_whole(machine, values)
+    assert run_entry(machine, values, "QuietUninstallString")[0] == 0
+    wait_all_removed(machine, "the uninstall of the deep folder", before)
+    os.rmdir(kept)
+
+
+def test_one_folder_holds_one_copy(machine):
+    """A per-machine install into the per-user copy's folder is refused silently with its own
+    status and changes nothing; the per-user copy's own entry then removes it."""
+    prefix = machine.prefix
+    values = install_as_written(machine, "/S /CurrentUser /D=C:\\Shared", "install-user")
+    before = prefix.snapshot()
+    install_as_written(machine, "/S /AllUsers /D=C:\\Shared", "install-machine",
+                       want=EXIT_FOLDER_TAKEN)
+    assert prefix.snapshot() == before, "the refused install changed C:"
+    assert not prefix.values(machine.installed.key), "the refused install wrote an entry"
+    assert prefix.values(per_user_key(machine.installed.key)) == values
+    status, output = run_entry(machine, values, "QuietUninstallString")
+    assert status == 0, f"the per-user QuietUninstallString ended with {status}: {output}"
+    wait_all_removed(machine, "the per-user copy's uninstall")
+
+
+def test_read_only_files_are_replaced_and_removed(machine):
+    """A read-only file of the copy neither stops the upgrade over it nor its uninstall."""
+    prefix = machine.prefix
+    values = install_as_written(machine, "/S /AllUsers", "install-read-only")
+    folder = prefix.unix_path(values["InstallLocation"])
+    read_only = [os.path.join(folder, "Qt6Core.dll"), os.path.join(folder, "licenses",
+                                                                     "NOTICE.txt")]
+    for path in read_only:
+        os.chmod(path, 0o444)
+    values = install_as_written(machine, "/S /AllUsers", "reinstall-read-only")
+    check_whole(machine, values)
+    for path in read_only:
+        os.chmod(path, 0o444)
+    status, output = run_entry(machine, values, "QuietUninstallString")
+    assert status == 0, f"the uninstall with read-only files ended with {status}: {output}"
+    wait_all_removed(machine, "the uninstall of read-only files")
+
+
+def test_held_file_of_another_program_in_a_shared_folder_stops_nothing(machine):
+    """Installed into a folder with another program's file, held open: the install, a
+    reinstall and the uninstall do not look at that file, and leave it."""
+    prefix = machine.prefix
+    shared = os.path.join(prefix.drive_c, "Tools")
+    os.makedirs(shared)
+    other = os.path.join(shared, "other.dll")
+    with open(other, "wb") as file:
+        file.write(b"another program's")
+    before = prefix.snapshot()
+    holder = hold(machine, other, os.path.join(machine.work, "hold-other.log"))
+    try:
+        values = install_as_written(machine, "/S /AllUsers /D=C:\\Tools", "install-shared")
+        values = install_as_written(machine, "/S /AllUsers /D=C:\\Tools", "reinstall-shared")
+        check_whole(machine, values)
+        status, output = run_entry(machine, values, "QuietUninstallString")
+        assert status == 0, f"the uninstall beside a held file ended with {status}: {output}"
+    finally:
+        holder.stop()
+    wait_all_removed(machine, "the uninstall beside another program's file", before)
+    shutil.rmtree(shared)
+
+
+def test_uninstaller_of_a_copy_of_the_folder_changes_nothing(machine):
+    """A copy of the installed folder (a backup): its uninstaller, in place or as NSIS's
+    copy, is no installed copy's. In place it says so with its own status; neither changes
+    the installed copy, its entry, its key or its shortcuts, and nothing of it is left in the
+    temporary folders."""
+    prefix = machine.prefix
+    values = install_as_written(machine, "/S /AllUsers", "install-backup")
+    backup = os.path.join(prefix.drive_c, "Backup")
+    shutil.copytree(prefix.unix_path(values["InstallLocation"]), backup)
+    before = prefix.snapshot()
+    status, output = run_as_written(prefix, machine.work,
+                                    '"C:\\Backup\\Uninstall.exe" /S _?=C:\\Backup', "backup")
+    assert status == EXIT_NOT_INSTALLED, f"the copy's uninstaller ended with {status}: {output}"
+    status, output = prefix.wine("C:\\Backup\\Uninstall.exe", "/S")
+    assert status == 0, f"NSIS's copy of the copy's uninstaller: {status}: {output}"
+    wait_for(30, "the uninstallers to end", lambda: not running_uninstallers(prefix)
+             and not uninstaller_copies(prefix))
+    assert prefix.snapshot() == before, "the copy's uninstaller changed C:"
+    assert prefix.values(machine.installed.key) == values
+    assert not uninstaller_copies(prefix), uninstaller_copies(prefix)
+    shutil.rmtree(backup)
+    assert run_entry(machine, values, "QuietUninstallString")[0] == 0
+    wait_all_removed(machine, "the installed copy's uninstall")
+
+
+def test_folder_on_a_drive_that_does_not_exist_is_an_error(machine):
+    before = machine.prefix.snapshot()
+    install_as_written(machine, "/S /AllUsers /D=Q:\\RingCore", "install-no-drive",
+                       want=EXIT_BAD_FOLDER)
+    assert machine.prefix.snapshot() == before, "the refused install changed C:"
+    assert not machine.prefix.values(machine.installed.key)

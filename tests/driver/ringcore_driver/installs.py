@@ -12,9 +12,11 @@ from .proc import Failure
 # Where the installer puts its shortcuts, per machine or per user, as a snapshot's entry.
 START_MENU = re.compile(r"^[fd] (ProgramData|users/[^/]+/AppData/Roaming)/Microsoft/Windows/"
                         r"Start Menu/Programs/")
-# The folders that NSIS's uninstaller copies itself into when it is started without _?=, in
-# the temporary folders of the users and of the system.
-_UNINSTALLER_COPIES = re.compile(r"^(windows/temp|users/[^/]+/(Temp|AppData/Local/Temp))/~nsu")
+# The folders that NSIS's uninstaller copies itself into when it is started without _?=, and
+# the copy that deletes an uninstaller's file once it has ended with what it reads (a folder
+# named by GetTempFileName), in the temporary folders of the users and of the system.
+_UNINSTALLER_COPIES = re.compile(r"^(windows/temp|users/[^/]+/(Temp|AppData/Local/Temp))/"
+                                 r"(~nsu|ns[^/]*\.tmp/(Uninstall\.exe|remove\.ini)$)")
 # The entry's UninstallString: the quoted uninstaller, its arguments, and the folder it runs
 # in (_?=, last and unquoted), when it names one.
 _UNINSTALL_STRING = re.compile(r'"([^"]+)"((?: (?!_\?=)\S+)*)(?: _\?=(.+))?')
@@ -120,3 +122,23 @@ def uninstaller_copies(prefix):
 
 def key_exists(prefix, key):
     return prefix.wine("reg", "query", key)[0] == 0
+
+
+def running_uninstallers(prefix):
+    """The uninstallers, NSIS's copies of them and the copies that remove them, that still
+    run in the prefix: the host's processes of its wine (wine's tasklist lists none) whose
+    program is one of them."""
+    found = []
+    wanted = f"WINEPREFIX={prefix.env['WINEPREFIX']}".encode()
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as file:
+                if wanted not in file.read().split(b"\0"):
+                    continue
+            with open(f"/proc/{pid}/cmdline", "rb") as file:
+                program = file.read().split(b"\0")[0].decode("utf-8", "replace")
+        except OSError:
+            continue
+        if re.search(r"(^|[\\/])(uninstall|au_)\.exe$", program, re.IGNORECASE):
+            found.append(f"{pid} {program}")
+    return found

@@ -74,6 +74,11 @@ class WindowInfo:
         return [v[len(prefix):] for v in self.values("control") if v.startswith(prefix)]
 
 
+def _has_close_box(info):
+    if info.close_box is None:
+        raise Failure(f"the window has no close box yet: style {info.styles}")
+
+
 class WindowsDesktop:
     """What the Windows program's test does on the X server of a wine prefix: finding
     windows by title, the input focus, the clipboard, and window_info.exe."""
@@ -212,7 +217,10 @@ class WindowsProgram(Program):
                 raise Failure(f"start /unix ended with status {status}")
             return self.desktop.windows(title)
         self.window = wait_for(seconds, f"the window {title!r}", appeared, log=self.log)[0]
-        self.info = self.desktop.wait_info(title, 10, "the window to be known to Windows")
+        # Known to Windows with its whole frame: on a slow machine wine may answer before the
+        # frame has its close box.
+        self.info = self.desktop.wait_info(title, 30, "the window to be known to Windows",
+                                           ready=_has_close_box)
         self.client = self.info.rect("client")
         self._find_frame()
         # Wine's start /wait returns at once for a shortcut: the program's exit status comes

@@ -858,6 +858,17 @@ return navigator.serviceWorker.getRegistration()
 """
 
 
+def first_release(release, options, work, handler=None):
+    """Release 9.0.1 published on a host of the test's, and a visitor of it not yet started:
+    the host's folder, the host and the visitor."""
+    folder = os.path.join(work, "host")
+    publish(release("9.0.1"), folder, 2020)
+    host = Site(folder) if handler is None else Site(folder, handler=handler)
+    visitor = PageProgram(Facts(options.facts, "zh"), work, host.url, options.chromium,
+                          options.chromedriver)
+    return folder, host, visitor
+
+
 def wait_controlled(page):
     wait_for(10, "the service worker to control the page",
              lambda: page.script("return !!navigator.serviceWorker.controller"))
@@ -872,11 +883,8 @@ def test_a_new_release_reaches_a_returning_visitor_whole(site, release, options,
     the visitor's next visit opens. Each time every file loaded is that release's, and only
     the page's own old cache goes."""
     chromium_only(options, "releases over the service worker")
-    facts = Facts(options.facts, "zh")
-    folder = os.path.join(work, "host")
-    publish(release("9.0.1"), folder, 2020)
-    host = Site(folder, handler=type("Host", (AnyHost,), {"policy": policy}))
-    visitor = PageProgram(facts, work, host.url, options.chromium, options.chromedriver)
+    folder, host, visitor = first_release(release, options, work,
+                                          type("Host", (AnyHost,), {"policy": policy}))
     try:
         visitor.start()
         wait_release(visitor, "9.0.1")
@@ -915,11 +923,7 @@ def test_a_release_half_served_is_not_installed(site, release, options, work):
     """A host (a CDN before it) that serves the new release but the old index.html: the new
     release's install fails and the old one stays whole."""
     chromium_only(options, "releases over the service worker")
-    facts = Facts(options.facts, "zh")
-    folder = os.path.join(work, "host")
-    publish(release("9.0.1"), folder, 2020)
-    host = Site(folder)
-    visitor = PageProgram(facts, work, host.url, options.chromium, options.chromedriver)
+    folder, host, visitor = first_release(release, options, work)
     try:
         visitor.start()
         wait_controlled(visitor)
@@ -948,11 +952,7 @@ def test_open_tabs_offer_a_new_release_and_only_the_one_asked_reloads(site, rele
     again offers it without a new visit, and so does the other, which takes it over and
     reloads into it; the tab looked at keeps what was typed into it and offers a reload."""
     chromium_only(options, "releases over the service worker")
-    facts = Facts(options.facts, "zh")
-    folder = os.path.join(work, "host")
-    publish(release("9.0.1"), folder, 2020)
-    host = Site(folder)
-    visitor = PageProgram(facts, work, host.url, options.chromium, options.chromedriver)
+    folder, host, visitor = first_release(release, options, work)
     try:
         visitor.start()
         wait_controlled(visitor)

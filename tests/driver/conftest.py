@@ -63,6 +63,8 @@ def pytest_addoption(parser):
     group.addoption("--firefox", help="Firefox (default: firefox-esr on PATH)")
     group.addoption("--firefox-bridge", help="bridge.mjs where the build installed "
                     "puppeteer-core beside it")
+    group.addoption("--axe", help="axe-core's axe.min.js, which the page suite loads into "
+                    "the page")
 
 
 def pytest_configure(config):

@@ -25,11 +25,13 @@
   const controls = new Map(); // object name -> element
   let engine = null;
 
+  // The window's geometry goes to the style sheet as custom properties: the window's
+  // layout places each control by them, the one-column layout lets them be.
   function place(element, rect) {
-    element.style.left = `${rect.x}px`;
-    element.style.top = `${rect.y}px`;
-    element.style.width = `${rect.width}px`;
-    element.style.height = `${rect.height}px`;
+    element.style.setProperty("--x", `${rect.x}px`);
+    element.style.setProperty("--y", `${rect.y}px`);
+    element.style.setProperty("--width", `${rect.width}px`);
+    element.style.setProperty("--height", `${rect.height}px`);
   }
 
   function element(tag, className, parent) {
@@ -60,11 +62,31 @@
     }
   }
 
+  // What placeIn() makes waits here, by object name, until drawWindow() puts it into its
+  // frame in the window's Tab order: the one-column layout shows the controls in the
+  // document's order, and every layout has the same one.
+  const unplaced = new Map(); // object name -> elements, a field's caption first
+
   function placeIn(tag, className, objectName, rect) {
     const frame = frames.get(DATA.containers[objectName]);
-    const made = element(tag, className, frame ? frame.box : client);
+    const made = document.createElement(tag);
+    if (className) {
+      made.className = className;
+    }
     place(made, frame ? { ...rect, x: rect.x - frame.rect.x, y: rect.y - frame.rect.y } : rect);
+    unplaced.set(objectName, [...(unplaced.get(objectName) || []), made]);
     return made;
+  }
+
+  function appendInTabOrder() {
+    for (const name of DATA.tab_order) {
+      const frame = frames.get(DATA.containers[name]);
+      (frame ? frame.box : client).append(...unplaced.get(name));
+      unplaced.delete(name);
+    }
+    if (unplaced.size > 0) {
+      throw new Error(`not in the Tab order: ${[...unplaced.keys()].join(", ")}`);
+    }
   }
 
   // A phone's keyboard for a field is its standard one (inputmode "text"): on iOS and
@@ -73,9 +95,10 @@
   // number pads have neither Return nor minus. Its Return key says what Enter does in the
   // field (data.js's enter, by the engine's key rules): on to the next field, a calculation
   // that takes the focus to a button (the keyboard closes), or one that stays in the
-  // field. Where Enter does nothing the keyboard keeps its own label.
-  function enterKeyHint(enter) {
-    if (!enter) {
+  // field. Where Enter does nothing the keyboard keeps its own label: in I0 too while
+  // Calculate is disabled, where its Return key is still a Return key but computes nothing.
+  function enterKeyHint(enter, calculateEnabled) {
+    if (!enter || (enter.while_calculate_enabled && !calculateEnabled)) {
       return "";
     }
     if (!enter.action) {
@@ -85,8 +108,7 @@
   }
 
   function drawWindow() {
-    client.style.width = `${DATA.client_area.width}px`;
-    client.style.height = `${DATA.client_area.height}px`;
+    place(client, DATA.client_area);
 
     const icon = element("img", "", client);
     icon.id = "Image1";
@@ -116,10 +138,6 @@
       // (WebKitGTK's inputs have no enterKeyHint).
       input.setAttribute("inputmode", "text");
       input.maxLength = ABI.max_input_units;
-      const hint = enterKeyHint(field.enter);
-      if (hint) {
-        input.setAttribute("enterkeyhint", hint);
-      }
       input.disabled = !field.enabled;
       input.value = field.default;
       input.style.color = field.color;
@@ -153,6 +171,8 @@
       buttons[index] = command;
       controls.set(button.object_name, command);
     }
+    appendInTabOrder();
+    showEnterKeyHints();
     buttons[0].addEventListener("click", calculate);
     buttons[1].addEventListener("click", () => window.print());
     buttons[2].addEventListener("click", end);
@@ -175,6 +195,18 @@
     }
     for (const [index, button] of buttons.entries()) {
       button.disabled = !(shown ? shown.enabled[index] : engine.call("ringcore_enabled", index));
+    }
+    showEnterKeyHints();
+  }
+
+  function showEnterKeyHints() {
+    for (const { input, field } of fields.values()) {
+      const hint = enterKeyHint(field.enter, !buttons[0].disabled);
+      if (hint === "") {
+        input.removeAttribute("enterkeyhint");
+      } else if (input.getAttribute("enterkeyhint") !== hint) {
+        input.setAttribute("enterkeyhint", hint);
+      }
     }
   }
 
@@ -493,17 +525,30 @@
     }
   }
 
-  // On a narrow screen the window scales down to the width, all of it in view. The width
-  // it was fitted to is kept in data-fitted: a resize is handled a frame after the
-  // viewport changed, and whoever waits for the window's layout (the page's tests) can tell
-  // by it that the window stands as the new viewport lays it out.
+  // Where the window with its border and the page's margins (the style sheet's)
+  // is wider than the viewport, on a phone or under a large zoom, the page lays the same
+  // controls out in one column (data-layout="column"); elsewhere it is the window. A
+  // rotation, a resize and a zoom change the viewport's width in CSS px, and the layout
+  // follows at once. The width it was laid out for is kept in data-fitted, so that
+  // whoever waits for the layout (the page's tests) can tell that it stands as the
+  // viewport lays it out.
+  const WINDOW_BORDER = 1;
+  const PAGE_MARGIN = 8;
+
   function fit() {
-    const viewport = document.documentElement.clientWidth;
-    const width = DATA.client_area.width + 2;
-    const room = viewport - 16;
-    const zoom = Math.min(1, room / width);
-    byId("window").style.zoom = zoom < 1 ? String(zoom) : "";
-    document.documentElement.dataset.fitted = String(viewport);
+    const root = document.documentElement;
+    const viewport = root.clientWidth;
+    const column = viewport < DATA.client_area.width + 2 * WINDOW_BORDER + 2 * PAGE_MARGIN;
+    root.dataset.layout = column ? "column" : "window";
+    root.dataset.fitted = String(viewport);
+  }
+
+  function followViewport() {
+    fit();
+    window.addEventListener("resize", fit);
+    if (window.visualViewport) {
+      window.visualViewport.addEventListener("resize", fit);
+    }
   }
 
   // After a failure inside the engine its state may be damaged: the window greys out, takes
@@ -543,8 +588,7 @@
     // The engine compiles while the window is drawn.
     const loaded = loadEngine();
     drawWindow();
-    fit();
-    window.addEventListener("resize", fit);
+    followViewport();
     document.addEventListener("keydown", walkTab, true);
     byId("window-start").addEventListener("focus", () => enterAtEdge(true));
     byId("window-end").addEventListener("focus", () => enterAtEdge(false));
@@ -648,8 +692,7 @@
 
   if (location.protocol === "file:") {
     drawWindow();
-    fit();
-    window.addEventListener("resize", fit);
+    followViewport();
     failed(null);
   } else {
     start().catch(failed);

@@ -225,11 +225,12 @@ def test_focus_selects_the_text_so_typing_replaces_it(page, facts):
     assert page.read("F") == "60"
 
 
-def return_key_of(enter):
+def return_key_of(enter, calculate_enabled):
     """The label a phone's keyboard is to give its Return key for what the page data says
     Enter does in a field: on to another field, a calculation that takes the focus to a
-    button (the keyboard closes), one that stays in the field; none where it does nothing."""
-    if enter is None:
+    button (the keyboard closes), one that stays in the field; none where it does nothing,
+    as in I0 while Calculate is disabled."""
+    if enter is None or (enter["while_calculate_enabled"] and not calculate_enabled):
         return None
     if enter["action"] is None:
         return "next"
@@ -240,15 +241,28 @@ def test_each_field_asks_for_a_keyboard_whose_return_says_what_enter_does(page, 
     """Every field asks a phone for its standard keyboard, the one with digits, the point,
     minus and Return on iOS and Android alike; its Return key is labelled by the page
     data, which has Enter as the key rules do: the walk by index, I0 on to Calculate with
-    the Enter sequence, NT and PU computing in place."""
-    shown = page.script("""
-        return RINGCORE_DATA.fields.map((field) => {
-          const input = document.getElementById(field.object_name);
-          return [field.symbol, field.enter, input.inputMode,
-                  input.getAttribute('enterkeyhint')];
-        })""")
-    for symbol, enter, mode, hint in shown:
-        assert (mode, hint) == ("text", return_key_of(enter)), symbol
+    the Enter sequence, NT and PU computing in place. I0's says so only while Calculate
+    is enabled, before and after the advice box alike."""
+    def keyboards():
+        return page.script("""
+            return RINGCORE_DATA.fields.map((field) => {
+              const input = document.getElementById(field.object_name);
+              return [field.symbol, field.enter, input.inputMode,
+                      input.getAttribute('enterkeyhint')];
+            })""")
+
+    def check(calculate_enabled):
+        for symbol, enter, mode, hint in keyboards():
+            assert (mode, hint) == ("text", return_key_of(enter, calculate_enabled)), symbol
+
+    check(calculate_enabled=False)
+    page.type_worked_example()
+    page.wait_advice()
+    check(calculate_enabled=True)
+    page.dismiss_advice()
+    check(calculate_enabled=True)
+
+    shown = keyboards()
 
     walk = [field.symbol for field in facts.fields][:10]  # OD .. I0, by index
     rules = {symbol: (facts.field(following).object_name, None)
@@ -309,18 +323,206 @@ def test_a_tap_keeps_the_focus_selection_and_leaves_the_caret_to_the_finger(page
     wait_selection("F", [0, len(page.read("F"))])
 
 
-def test_worked_example_on_a_phone_by_taps_and_its_keyboard(page, options, facts):
-    """On a phone's screen, by taps, the keyboard's text and its Return key: the walk,
-    then Return in I0 opens the advice box and gives PU, PFE and the other results."""
+# Every control of the page that a finger can press, each as (id or text, width, height),
+# the texts' smallest size in CSS px and what scrolls sideways, as the viewport shows them.
+MEASURE = """
+const visible = (element) => element.getClientRects().length > 0 &&
+    getComputedStyle(element).visibility !== "hidden";
+const targets = [...document.querySelectorAll("input, button, a, [tabindex]")]
+    .filter((target) => visible(target) && target.tabIndex >= -1 && !target.matches(".edge"))
+    .map((target) => {
+      const box = target.getBoundingClientRect();
+      return [target.id || target.textContent, box.width, box.height];
+    });
+const texts = [...document.querySelectorAll(
+    "label, .frame-caption, .banner, input, button, .box-text, .switch a, .version")]
+    .filter(visible).map((text) => parseFloat(getComputedStyle(text).fontSize));
+const root = document.documentElement;
+return { layout: root.dataset.layout, targets, smallest_text: Math.min(...texts),
+         scroll: root.scrollWidth - root.clientWidth,
+         ratio: devicePixelRatio };
+"""
+
+# Where the window is laid out: each control's box from the client area's corner, in CSS px,
+# by object name (a caption as NAME:caption).
+GEOMETRY = """
+const data = RINGCORE_DATA;
+const corner = document.getElementById("client").getBoundingClientRect();
+const box = (id) => {
+  const r = document.getElementById(id).getBoundingClientRect();
+  return { x: r.left - corner.left, y: r.top - corner.top, width: r.width, height: r.height };
+};
+const boxes = { Image1: box("Image1"), Label2: box("Label2") };
+for (const frame of data.frames) boxes[frame.object_name] = box(frame.object_name);
+for (const field of data.fields) {
+  boxes[field.object_name] = box(field.object_name);
+  const label = document.querySelector(`label[for="${field.object_name}"]`);
+  label.id = label.id || `${field.object_name}-label`;
+  boxes[`${field.object_name}:caption`] = box(label.id);
+}
+for (const button of data.buttons) boxes[button.object_name] = box(button.object_name);
+boxes[data.picture.object_name] = box(data.picture.object_name);
+return { layout: document.documentElement.dataset.layout, boxes,
+         client: [corner.width, corner.height] };
+"""
+
+
+def window_geometry(page):
+    """The window's geometry as the build's data (data.js) has it, in GEOMETRY's terms."""
+    data = page.script("return RINGCORE_DATA")
+    boxes = {"Image1": data["image"], "Label2": data["banner"]}
+    for item in data["frames"] + data["buttons"] + [data["picture"]]:
+        boxes[item["object_name"]] = item["rect"]
+    for field in data["fields"]:
+        boxes[field["object_name"]] = field["rect"]
+        boxes[f"{field['object_name']}:caption"] = field["label_rect"]
+    area = data["client_area"]
+    return {name: {"x": rect["x"], "y": rect["y"], "width": rect["width"],
+                   "height": rect["height"]} for name, rect in boxes.items()}, \
+        [area["width"], area["height"]]
+
+
+def assert_window_layout(page):
+    shown = page.script(GEOMETRY)
+    boxes, client = window_geometry(page)
+    assert shown["layout"] == "window"
+    assert shown["client"] == client
+    assert {name: {key: round(value, 2) for key, value in box.items()}
+            for name, box in shown["boxes"].items()} == boxes
+
+
+def axe_violations(page, options, context="document"):
+    """What axe-core (--axe) finds against WCAG 2.2 A and AA in `context`, as
+    (rule, [the nodes' selectors])."""
+    require_options(options, "axe")
+    if not page.script("return !!window.axe"):
+        with open(options.axe, encoding="utf-8") as file:
+            page.script(file.read())
+    found = page.driver.execute_async_script(f"""
+        const done = arguments[arguments.length - 1];
+        axe.run({context}, {{ runOnly: {{ type: "tag", values:
+            ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22a", "wcag22aa"] }} }})
+          .then((result) => done(result.violations.map((violation) =>
+              [violation.id, violation.nodes.map((node) => node.target.join(" "))])),
+                (error) => done([["axe failed", [String(error)]]]));""")
+    return [tuple(violation) for violation in found]
+
+
+def full_page_shot(page, path):
+    import base64
+
+    shot = page.driver.execute_cdp_cmd("Page.captureScreenshot",
+                                       {"format": "png", "captureBeyondViewport": True})
+    with open(path, "wb") as file:
+        file.write(base64.b64decode(shot["data"]))
+
+
+# Phones upright and a tablet, in CSS px: below the window's width the page is one column.
+SCREENS = [(360, 740), (390, 844), (768, 1024)]
+
+
+@pytest.mark.parametrize("width, height", SCREENS, ids=[f"{w}x{h}" for w, h in SCREENS])
+def test_a_phone_by_taps_and_its_keyboard(page, options, facts, artifacts, width, height):
+    """On a touch screen: nothing scrolls sideways; on a phone every control is at least
+    44 x 44 CSS px with its text at 16 px, the tablet has the window itself; axe-core finds
+    nothing against WCAG 2.2 AA, with the advice box open too. The worked example by taps,
+    the keyboard's text and its Return key, the walk and then Return in I0, gives the
+    advice box, which fits the screen, and the results."""
     chromium_only(options, "touch events")
-    page.emulate(390, 800, 3, mobile=True)
+    page.emulate(width, height, 3, mobile=True)
     page.use_touch_screen()
+    phone = width < page.script("return RINGCORE_DATA.client_area.width")
+
+    shown = page.script(MEASURE)
+    assert shown["scroll"] == 0
+    if phone:
+        assert shown["layout"] == "column"
+        assert [target for target in shown["targets"]
+                if target[1] < 44 or target[2] < 44] == []
+        assert shown["smallest_text"] >= 16
+    else:
+        assert_window_layout(page)
+    assert axe_violations(page, options) == []
+    full_page_shot(page, os.path.join(artifacts, f"touch-{facts.language}-{width}.png"))
+
     page.type_worked_example()
     page.wait_advice()
     assert page.focused_id() == "advice-ok"
+    box = page.script("const r = document.getElementById('advice').getBoundingClientRect();"
+                      "return [r.left, r.top, r.right, r.bottom]")
+    assert 0 <= box[0] and 0 <= box[1] and box[2] <= width and box[3] <= height
+    if phone:
+        shown = page.script(MEASURE)
+        assert shown["smallest_text"] >= 16
+        assert [target for target in shown["targets"] if target[0] == "advice-ok"
+                and (target[1] < 44 or target[2] < 44)] == []
+        page.driver.save_screenshot(
+            os.path.join(artifacts, f"touch-{facts.language}-{width}-advice.png"))
+    assert axe_violations(page, options, "document.getElementById('advice')") == []
     page.dismiss_advice()
     page.expect(facts.results)
     assert page.focused_id() == facts.button["calculate"].object_name
+    assert page.script(MEASURE)["scroll"] == 0
+
+
+@pytest.mark.parametrize("scale", [1, 2])
+def test_at_the_window_width_the_page_is_the_window(page, options, facts, scale):
+    """Each control where the window has it, from the build's geometry, at 1x and 2x."""
+    chromium_only(options, "emulated screens")
+    page.emulate(760, 640, scale)
+    assert_window_layout(page)
+
+
+# A desktop's screen in device px and the browser's zoom: the viewport is the screen's
+# width over the zoom in CSS px, 256 to 960 here.
+ZOOMS = [(1024, 2), (1024, 4), (1280, 4), (1920, 2)]
+
+
+@pytest.mark.parametrize("screen, zoom", ZOOMS, ids=[f"{s}-{z}00%" for s, z in ZOOMS])
+def test_zoom_makes_the_text_larger_and_nothing_scrolls_sideways(page, options, facts,
+                                                                 screen, zoom):
+    """At 200 % and 400 % the smallest text is at least that much larger on the screen
+    than at 100 %, and the page scrolls only up and down; at 320 CSS px and narrower it is
+    one column."""
+    chromium_only(options, "emulated screens")
+    page.emulate(screen, 800, 1)
+    unzoomed = page.script(MEASURE)["smallest_text"]
+    page.emulate(screen // zoom, 800 // zoom, zoom)
+    shown = page.script(MEASURE)
+    assert shown["smallest_text"] * shown["ratio"] >= zoom * unzoomed
+    assert shown["scroll"] == 0
+    if screen // zoom <= 320:
+        assert shown["layout"] == "column"
+
+
+def test_a_turned_phone_relayouts_at_once_and_prints_the_window(page, options, facts, work):
+    """Turned on its side, the phone is wide enough for the window; turned back, it is one
+    column again, the field's text and the focus kept. Printed from the phone, the page is
+    the window on one page."""
+    chromium_only(options, "emulated screens")
+    page.emulate(390, 844, 3, mobile=True)
+    page.use_touch_screen()
+    page.click("VIN")
+    page.type("110")
+    for width, height, layout in ((844, 390, "window"), (390, 844, "column")):
+        page.emulate(width, height, 3, mobile=True)
+        shown = page.script(MEASURE)
+        assert (shown["layout"], shown["scroll"]) == (layout, 0)
+        if layout == "window":
+            assert_window_layout(page)
+        assert page.focused() == "VIN" and page.read("VIN") == "110"
+
+    page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+    try:
+        boxes, client = window_geometry(page)
+        shown = page.script(GEOMETRY)
+        assert shown["client"] == client and shown["boxes"]["Picture1"] == boxes["Picture1"]
+    finally:
+        page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+    pdf = os.path.join(work, "printout.pdf")
+    page.print_pdf(pdf)
+    if shutil.which("pdfinfo"):
+        assert pages_of(pdf) == 1
 
 
 def test_a_focused_button_takes_space_and_enter_a_field_never_presses_one(page, facts):
@@ -584,12 +786,6 @@ def test_screens_at_2x_and_a_phone_width(page, options, facts, artifacts, work):
                         ".right")
     assert width <= 390
     assert page.script("return document.documentElement.scrollWidth") <= 390
-    # The printout at the window's own size, not at the phone's shrink.
-    zoom = "return getComputedStyle(document.getElementById('window')).zoom"
-    assert float(page.script(zoom)) < 1
-    page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
-    assert page.script(zoom) == "1"
-    page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
     page.driver.save_screenshot(os.path.join(artifacts, f"phone-{facts.language}.png"))
     page.expect(facts.results)
 

@@ -4,10 +4,12 @@ Debian's headless Chromium, WebKitGTK on an X server of the suite's, Firefox), s
 printout (print-to-PDF), the window's keyboard protocol, a phone's keyboards and taps,
 what a reader meets (the frames' groups, the names, the live region), each language's own
 HTML and app, the page that cannot start and the advice box that lets nothing through, in
-every language of the facts. Screenshots at 1x, 2x and a phone's width go to the
-artifacts. Then the page as a static host serves it, release after release (--make-page:
-what the build makes it from): its compressed copies and caching headers, and a new
-release over the one a visitor has. What takes Chromium's DevTools protocol (printing,
+every language of the facts; the one-column layout of phones, narrow windows and large
+zooms, measured and checked by axe-core (--axe), with the window's own geometry wherever it
+fits. Screenshots at 1x, 2x, phones' and a tablet's widths go to the artifacts. Then the
+page as a static host serves it, release after release (--make-page: what the build makes
+it from): its compressed copies and caching headers, and a new release over the one a
+visitor has. What takes Chromium's DevTools protocol (printing,
 emulated screens, touch and networks, scripts before the page's, raw key events, the
 accessibility tree) and what the server alone does runs in Chromium's run only.
 """
@@ -463,6 +465,28 @@ def test_a_phone_by_taps_and_its_keyboard(page, options, facts, artifacts, width
     page.expect(facts.results)
     assert page.focused_id() == facts.button["calculate"].object_name
     assert page.script(MEASURE)["scroll"] == 0
+
+
+def test_a_narrow_window_is_one_column_for_the_mouse_and_keys(page, facts):
+    """A browser's window narrower than the page's window, in every engine: one column with
+    nothing sideways, 44 px targets and 16 px text, the worked example by clicks and keys
+    with the advice box in view, and the window's layout back once the window is wide."""
+    width = page.resize(360, 740)
+    assert width < page.script("return RINGCORE_DATA.client_area.width")
+    shown = page.script(MEASURE)
+    assert (shown["layout"], shown["scroll"]) == ("column", 0)
+    assert [target for target in shown["targets"] if target[1] < 44 or target[2] < 44] == []
+    assert shown["smallest_text"] >= 16
+    page.type_worked_example()
+    page.wait_advice()
+    box = page.script("const r = document.getElementById('advice').getBoundingClientRect();"
+                      "return [r.left, r.right, innerWidth]")
+    assert 0 <= box[0] and box[1] <= box[2]
+    page.press("Return")
+    wait_for(5, "the advice box to close", lambda: page.advice() is None)
+    page.expect(facts.results)
+    page.resize(760, 640)
+    assert_window_layout(page)
 
 
 @pytest.mark.parametrize("scale", [1, 2])

@@ -339,6 +339,14 @@ class PageProgram(Program):
             "width": width, "height": height, "deviceScaleFactor": scale, "mobile": mobile})
         self.wait_layout(width, height, scale)
 
+    def resize(self, width, height):
+        """The browser's window as near `width` x `height` as the browser makes it (WebKitGTK's
+        MiniBrowser is no narrower than its toolbar), once the page is laid out for it: the
+        viewport's width in CSS px."""
+        self.driver.set_window_rect(0, 0, width, height)
+        self.wait_layout()
+        return self.script("return document.documentElement.clientWidth")
+
     def stop(self):
         if self.driver is not None:
             try:

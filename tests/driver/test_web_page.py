@@ -519,7 +519,8 @@ def test_zoom_makes_the_text_larger_and_nothing_scrolls_sideways(page, options, 
         assert shown["layout"] == "column"
 
 
-def test_a_turned_phone_relayouts_at_once_and_prints_the_window(page, options, facts, work):
+def test_a_turned_phone_relayouts_at_once_and_prints_the_window(page, options, facts, work,
+                                                                artifacts):
     """Turned on its side, the phone is wide enough for the window; turned back, it is one
     column again, the field's text and the focus kept. Printed from the phone, the page is
     the window on one page."""
@@ -547,6 +548,7 @@ def test_a_turned_phone_relayouts_at_once_and_prints_the_window(page, options, f
     page.print_pdf(pdf)
     if shutil.which("pdfinfo"):
         assert pages_of(pdf) == 1
+    shutil.copyfile(pdf, os.path.join(artifacts, f"printout-phone-{facts.language}.pdf"))
 
 
 def test_a_focused_button_takes_space_and_enter_a_field_never_presses_one(page, facts):

@@ -325,13 +325,14 @@ def test_a_tap_keeps_the_focus_selection_and_leaves_the_caret_to_the_finger(page
     wait_selection("F", [0, len(page.read("F"))])
 
 
-# Every control of the page that a finger can press, each as (id or text, width, height),
-# the texts' smallest size in CSS px and what scrolls sideways, as the viewport shows them.
+# Every control of the page that a finger can press (but the window's edges, which only pass
+# the focus on), each as (id or text, width, height), the texts' smallest size in CSS px and
+# what scrolls sideways, as the viewport shows them.
 MEASURE = """
 const visible = (element) => element.getClientRects().length > 0 &&
     getComputedStyle(element).visibility !== "hidden";
 const targets = [...document.querySelectorAll("input, button, a, [tabindex]")]
-    .filter((target) => visible(target) && target.tabIndex >= -1 && !target.matches(".edge"))
+    .filter((target) => visible(target) && !target.matches(".edge"))
     .map((target) => {
       const box = target.getBoundingClientRect();
       return [target.id || target.textContent, box.width, box.height];

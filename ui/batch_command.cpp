@@ -166,6 +166,9 @@ ExitStatus RunBatch(const QString& command, const BatchRequest& request) {
       return fail(texts::CannotWrite(outputName, output.Error()));
     }
   }
+  // Closed before the output replaces a file: Windows renames nothing over an open file, and
+  // the output may be the input.
+  file.close();
   const BatchSummary summary = table.Finish();
   if (summary.stop) {
     output.Cancel();

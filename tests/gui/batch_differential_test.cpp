@@ -27,9 +27,15 @@ using ringcore::test_support::Type;
 
 namespace {
 
-// The random rows: enough that every kind of cell meets every other, few enough that a
-// fresh window for each stays within the suite's time under wine.
+// The random rows: enough that every kind of cell meets every other. Under wine a fresh
+// window takes about 2 s to open and become active, so the Windows build types the first
+// 100 of them; there the batch_wine suite holds the command's bytes for 3000 random rows to
+// the engine's on Linux, whose window this suite holds to the batch for all 2000.
+#ifdef _WIN32
+constexpr int kRandomRows = 100;
+#else
 constexpr int kRandomRows = 2000;
+#endif
 constexpr std::uint64_t kSeed = 2027;
 
 // A small generator of its own, so that the rows are the same on every platform.
@@ -99,12 +105,18 @@ std::vector<BatchRow> RunBatch(const std::vector<TableRow>& rows,
                                std::vector<ringcore::BatchColumn>& columns) {
   std::string csv;
   for (const FieldRef field : kGivenFields) {
-    csv += std::string(csv.empty() ? "" : ",") + std::string(ringcore::EntryOf(field).symbol);
+    if (!csv.empty()) {
+      csv += ',';
+    }
+    csv += ringcore::EntryOf(field).symbol;
   }
   csv += "\r\n";
   for (const TableRow& row : rows) {
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
-      csv += (i > 0 ? "," : "") + Quoted(row.cells[i]);
+      if (i > 0) {
+        csv += ',';
+      }
+      csv += Quoted(row.cells[i]);
     }
     csv += "\r\n";
   }
@@ -133,8 +145,8 @@ void TypeRow(StartedWindow& w, const TableRow& row) {
       if (c.unicode() < 0x80) {
         Type(QString(c));
       } else {
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
-                            QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
       }
     }
   }

@@ -50,11 +50,7 @@ void BM_BatchRowEngine(benchmark::State& state) {
 void BM_BatchRowInMemory(benchmark::State& state) {
   std::string table = ringcore::bench::CatalogueHeader() + "\r\n";
   for (std::uint64_t i = 0; i < kRows; ++i) {
-    const auto cells = ringcore::bench::CatalogueRow(i);
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-      table += (k > 0 ? "," : "") + cells[k];
-    }
-    table += "\r\n";
+    table += ringcore::bench::CatalogueLine(i);
   }
   std::size_t written = 0;
   for (auto _ : state) {

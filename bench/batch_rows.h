@@ -36,11 +36,26 @@ inline std::array<std::string, kGivenFields.size()> CatalogueRow(std::uint64_t i
           ""};
 }
 
+// Row `index` as a CSV record, CRLF included.
+inline std::string CatalogueLine(std::uint64_t index) {
+  std::string line;
+  for (const std::string& cell : CatalogueRow(index)) {
+    if (!line.empty()) {
+      line += ',';
+    }
+    line += cell;
+  }
+  return line + "\r\n";
+}
+
 // The catalogue's header: the given fields' symbols.
 inline std::string CatalogueHeader() {
   std::string header;
   for (const FieldRef field : kGivenFields) {
-    header += (header.empty() ? "" : ",") + std::string(EntryOf(field).symbol);
+    if (!header.empty()) {
+      header += ',';
+    }
+    header += EntryOf(field).symbol;
   }
   return header;
 }

@@ -20,11 +20,7 @@ int main(int argc, char** argv) {
   }
   std::string out = ringcore::bench::CatalogueHeader() + "\r\n";
   for (std::uint64_t i = 0; i < rows; ++i) {
-    const auto cells = ringcore::bench::CatalogueRow(i);
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-      out += (k > 0 ? "," : "") + cells[k];
-    }
-    out += "\r\n";
+    out += ringcore::bench::CatalogueLine(i);
     if (out.size() > (1u << 16) || i + 1 == rows) {
       if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) {
         return 1;

@@ -120,7 +120,10 @@ QJsonObject Batch() {
   std::string header;
   for (const ringcore::FieldRef field : ringcore::kGivenFields) {
     given.append(Utf8(EntryOf(field).symbol));
-    header += std::string(header.empty() ? "" : ",") + std::string(EntryOf(field).symbol);
+    if (!header.empty()) {
+      header += ',';
+    }
+    header += EntryOf(field).symbol;
   }
   ringcore::BatchTable table({});
   table.Feed(header + "\r\n");

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "calc/advice_message.h"
+#include "calc/batch_problem.h"
 #include "model/field_ref.h"
 
 namespace ringcore::texts {
@@ -55,6 +56,26 @@ QString UnknownOption(const QString& option);
 QString UnexpectedArgument(const QString& argument);
 QString MissingValue(const QString& option);
 QString TryHelp(const QString& command);
+// --batch and --output, their value's name, and --output without --batch.
+QString BatchOptionText();
+QString OutputOptionText();
+QString FileValueName();
+QString OutputWithoutBatch(const QString& option);
+// A table's problems: what is wrong, then where: the input, its row and its column.
+QString BatchProblemText(BatchProblemId id);
+QString ProblemInTable(const QString& input, const QString& problem);
+QString ProblemAtRow(const QString& input, qulonglong row, const QString& problem);
+QString ProblemAtCell(const QString& input, qulonglong row, qulonglong column,
+                      const QString& problem);
+QString BadRowsSummary(qulonglong badRows, qulonglong rows);
+// A table that cannot be read or written, with the reason, and the standard streams' names
+// and reasons.
+QString CannotRead(const QString& input, const QString& reason);
+QString CannotWrite(const QString& output, const QString& reason);
+QString StandardInputName();
+QString StandardOutputName();
+QString StandardInputFailed();
+QString StandardOutputFailed();
 // A start without a display for the window: none named, or the named one unreachable.
 QString NoDisplay();
 QString DisplayUnreachable(const QString& display);

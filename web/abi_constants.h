@@ -26,4 +26,13 @@ inline constexpr std::int32_t kMaxInputUnits = 65536;
 inline constexpr std::int32_t kSelectGroup = 1;
 inline constexpr int kOwnSelectionShift = 1;
 
+// The most bytes of a CSV file that ringcore_batch_input takes at once: the page hands a
+// file over in pieces of this size, so that a file of any length runs in the engine's
+// fixed memory.
+inline constexpr std::int32_t kBatchChunkBytes = 65536;
+
+// ringcore_batch_column_field's answer for a column that is no field's (the advice's
+// figure, a column of the file's own).
+inline constexpr std::int32_t kNoField = -1;
+
 }  // namespace ringcore::web

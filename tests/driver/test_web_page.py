@@ -32,6 +32,7 @@ from ringcore_driver.folders import SOURCE_DIR
 from ringcore_driver.engines import page_program, tools
 from ringcore_driver.proc import Failure, require_options, require_tools, wait_for
 from ringcore_driver.web import PageProgram
+from ringcore_driver import web_table as table_view
 from ringcore_driver.xserver import XServer
 
 # The advice box's one button as Qt words it in each language.
@@ -982,3 +983,139 @@ def test_open_tabs_offer_a_new_release_and_only_the_one_asked_reloads(site, rele
     finally:
         visitor.stop()
         host.stop()
+
+
+# The table view (web/page/table.*): a CSV file of cores worked in the engine in the page.
+
+# The column of the advice's figure in the view and in the download.
+ADVICE_COLUMN = "ADVICE"
+
+
+def example_csv(facts, newline="\n"):
+    """The worked example as a one-row CSV: its inputs' symbols and texts."""
+    symbols = ",".join(symbol for symbol, _ in facts.inputs)
+    texts = ",".join(text for _, text in facts.inputs)
+    return f"{symbols}{newline}{texts}{newline}".encode()
+
+
+@pytest.mark.parametrize("how", ["chosen", "dropped"])
+def test_table_view_gives_the_example_s_results_and_advice(page, options, facts, work, how):
+    table_view.open_table(page)
+    data = example_csv(facts)
+    if how == "chosen":
+        if options.engine != "chromium":
+            pytest.skip("a file field filled by WebDriver: Chromium's run only")
+        path = os.path.join(work, "example.csv")
+        with open(path, "wb") as file:
+            file.write(data)
+        table_view.choose(page, path)
+    else:
+        table_view.drop(page, "example.csv", data)
+    names, rows = table_view.table(page)
+    assert len(rows) == 1
+    shown = dict(zip(names, rows[0]))
+    assert {symbol: shown[symbol] for symbol in facts.results} == facts.results
+    template = page.script("return RINGCORE_DATA.languages[arguments[0]].advice_text",
+                           facts.language)
+    assert template.replace("{figure}", shown[ADVICE_COLUMN]) == facts.advice_text
+    assert table_view.problems(page) == []
+
+
+# Cores of a catalogue, with turns on either side of 800 and unit losses on either side of
+# 5, and one row whose HT is empty, whose results stay empty.
+CATALOGUE = (b"OD,ID,HT,I0\n100,60,40,50\n120,70,45,60\n80,50,30,40\n90,50,,30\n"
+             b"140,80,50,90\n60,35,25,20\n100,60,40,20\n")
+
+
+def number_of(text):
+    """The number a cell's text starts with, None for none."""
+    import re
+
+    match = re.match(r"[-+]?\d+(\.\d+)?", text)
+    return float(match.group()) if match else None
+
+
+def test_table_view_sorts_by_a_column_and_filters_by_numbers(page, facts):
+    table_view.open_table(page)
+    table_view.drop(page, "catalogue.csv", CATALOGUE)
+    names, everything = table_view.table(page)
+    assert len(everything) == CATALOGUE.count(b"\n") - 1
+    n1, pu = names.index("N1"), names.index("PU")
+
+    assert table_view.sort_by(page, "N1") == "ascending"
+    turns = [number_of(text) for text in table_view.column(page, "N1")]
+    counted = [value for value in turns if value is not None]
+    assert counted == sorted(counted) and turns[len(counted):] == [None]
+    assert table_view.sort_by(page, "N1") == "descending"
+    counted = [number_of(text) for text in table_view.column(page, "N1")][:len(counted)]
+    assert counted == sorted(counted, reverse=True)
+
+    def kept(row):
+        turns, loss = number_of(row[n1]), number_of(row[pu])
+        return turns is not None and turns <= 800 and loss is not None and loss >= 5
+    expected = sorted(map(tuple, filter(kept, everything)))
+    assert 0 < len(expected) < len(everything)
+    for text in ["N1 <= 800, PU >= 5", "n1 ≤ 800；pu ≥ 5"]:
+        assert table_view.filter_by(page, text) == ""
+        assert sorted(map(tuple, table_view.table(page)[1])) == expected, text
+    # A condition it cannot read is named, and the table stays as the last good filter left it.
+    for text in ["N1 <=", "XX > 1", "N1 < eight"]:
+        error = table_view.filter_by(page, text)
+        assert text.split(",")[-1].strip() in error and error, text
+        assert sorted(map(tuple, table_view.table(page)[1])) == expected, text
+    assert table_view.filter_by(page, "") == ""
+    assert len(table_view.table(page)[1]) == len(everything)
+
+
+def test_table_view_at_a_phone_width_and_printed(page, options, facts, artifacts, work):
+    chromium_only(options, "emulated screens and printing")
+    table_view.open_table(page)
+    rows = 250
+    data = b"OD,ID,HT,I0\n" + b"".join(
+        f"{100 + i},{60 + i % 7},{40 + i % 5},50\n".encode() for i in range(rows))
+    table_view.drop(page, "many.csv", data)
+    # Drawn a page at a time, the rest a click away.
+    drawn = len(table_view.table(page)[1])
+    assert drawn < rows
+    page.script("document.getElementById('more').click()")
+    assert len(table_view.table(page)[1]) == rows
+    assert page.script("return document.getElementById('more').hidden") is True
+    page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": 360, "height": 740, "deviceScaleFactor": 2, "mobile": True})
+    wait_for(5, "the view at 360 px", lambda: page.script(
+        "return document.documentElement.clientWidth") == 360)
+    assert page.script("return document.documentElement.scrollWidth") <= 360
+    page.driver.save_screenshot(os.path.join(artifacts, f"table-phone-{facts.language}.png"))
+    # The printout holds every row, also those not drawn when it was asked for.
+    page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    table_view.drop(page, "many.csv", data)
+    pdf = os.path.join(work, "table.pdf")
+    page.print_pdf(pdf)
+    text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True,
+                          check=True).stdout
+    ods = {int(line.split()[0]) for line in text.splitlines()
+           if line.split() and line.split()[0].isdigit()}
+    assert ods >= set(range(100, 100 + rows))
+    shutil.copyfile(pdf, os.path.join(artifacts, f"table-{facts.language}.pdf"))
+    assert len(table_view.table(page)[1]) == drawn
+
+
+def test_table_view_works_offline_once_the_page_was_opened(site, display, options, work):
+    facts = Facts(options.facts, "en")
+    own = Site(options.site)
+    program = page_program(options, facts, work, own.url, display)
+    try:
+        program.start()
+        wait_for(10, "the service worker to control the page",
+                 lambda: program.script("return !!navigator.serviceWorker.controller"))
+        own.stop()
+        own = None
+        table_view.open_table(program)
+        table_view.drop(program, "example.csv", example_csv(facts, "\r\n"))
+        names, rows = table_view.table(program)
+        assert {symbol: rows[0][names.index(symbol)] for symbol in facts.results} == \
+            facts.results
+    finally:
+        program.stop()
+        if own is not None:
+            own.stop()

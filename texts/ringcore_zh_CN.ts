@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
 <context>
+    <name>Batch</name>
+    <message>
+        <source>文件中没有表头：第一行须以符号命名各栏，如 OD,ID,HT,I0。</source>
+        <translation>文件中没有表头：第一行须以符号命名各栏，如 OD,ID,HT,I0。</translation>
+    </message>
+    <message>
+        <source>此栏所命名的栏位已在前面出现过。</source>
+        <translation>此栏所命名的栏位已在前面出现过。</translation>
+    </message>
+    <message>
+        <source>表头的栏数过多。</source>
+        <translation>表头的栏数过多。</translation>
+    </message>
+    <message>
+        <source>引号位置不对：引号只能包住整个单元格。</source>
+        <translation>引号位置不对：引号只能包住整个单元格。</translation>
+    </message>
+    <message>
+        <source>此处开始的引号直到文件结尾都没有结束。</source>
+        <translation>此处开始的引号直到文件结尾都没有结束。</translation>
+    </message>
+    <message>
+        <source>单元格不是有效的 UTF-8 文本。</source>
+        <translation>单元格不是有效的 UTF-8 文本。</translation>
+    </message>
+    <message>
+        <source>单元格过长。</source>
+        <translation>单元格过长。</translation>
+    </message>
+    <message>
+        <source>此行的单元格比表头少。</source>
+        <translation>此行的单元格比表头少。</translation>
+    </message>
+    <message>
+        <source>此行的单元格比表头多。</source>
+        <translation>此行的单元格比表头多。</translation>
+    </message>
+    <message>
+        <source>单元格中有不能输入栏位的字符（如制表符或换行）。</source>
+        <translation>单元格中有不能输入栏位的字符（如制表符或换行）。</translation>
+    </message>
+    <message>
+        <source>表头中没有可输入的栏（%1）。</source>
+        <translation>表头中没有可输入的栏（%1）。</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>环形变压器铁芯参数计算程序：由铁芯尺寸与电气参数计算磁路、匝数与铁损。</source>
@@ -285,6 +332,10 @@
     <message>
         <source>第 {row} 行，第 {column} 栏：{problem}</source>
         <translation>第 {row} 行，第 {column} 栏：{problem}</translation>
+    </message>
+    <message>
+        <source>第 {row} 行：{problem}</source>
+        <translation>第 {row} 行：{problem}</translation>
     </message>
 </context>
 <context>

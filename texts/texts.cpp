@@ -3,7 +3,10 @@
 #include <array>
 
 #include <QCoreApplication>
+#include <QStringList>
 
+#include "calc/batch_row.h"
+#include "model/field_map.h"
 #include "texts/language.h"
 
 namespace ringcore::texts {
@@ -11,7 +14,8 @@ namespace {
 
 // Every text is looked up as lupdate finds it, QCoreApplication::translate with literal
 // context and source; the contexts are the parts of the program: Window, Field, Message,
-// Print, CommandLine, Page (the page's own) and Table (the page's table view).
+// Print, CommandLine, Page (the page's own), Table (the page's table view) and Batch (a
+// table of cores' problems).
 using Q = QCoreApplication;
 
 struct CaptionRow {
@@ -326,12 +330,58 @@ QString TableProblemAt() {
   return Q::translate("Table", "第 {row} 行，第 {column} 栏：{problem}");
 }
 
+QString TableProblemInRow() {
+  return Q::translate("Table", "第 {row} 行：{problem}");
+}
+
 QString TableSortBy() {
   return Q::translate("Table", "按此栏排序");
 }
 
 QString TableLink() {
   return Q::translate("Table", "表格：一次计算整个铁芯目录");
+}
+
+namespace {
+
+// The symbols of the fields a table may give, in field order.
+QString GivenSymbols() {
+  QStringList symbols;
+  for (const FieldRef ref : kGivenFields) {
+    const std::string_view symbol = EntryOf(ref).symbol;
+    symbols.append(QString::fromLatin1(symbol.data(), static_cast<qsizetype>(symbol.size())));
+  }
+  return symbols.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+QString BatchProblemText(BatchProblemId id) {
+  switch (id) {
+    case BatchProblemId::NoHeader:
+      return Q::translate("Batch", "文件中没有表头：第一行须以符号命名各栏，如 OD,ID,HT,I0。");
+    case BatchProblemId::NoFieldColumn:
+      return Q::translate("Batch", "表头中没有可输入的栏（%1）。").arg(GivenSymbols());
+    case BatchProblemId::DuplicateField:
+      return Q::translate("Batch", "此栏所命名的栏位已在前面出现过。");
+    case BatchProblemId::TooManyColumns:
+      return Q::translate("Batch", "表头的栏数过多。");
+    case BatchProblemId::MalformedQuote:
+      return Q::translate("Batch", "引号位置不对：引号只能包住整个单元格。");
+    case BatchProblemId::UnterminatedQuote:
+      return Q::translate("Batch", "此处开始的引号直到文件结尾都没有结束。");
+    case BatchProblemId::InvalidUtf8:
+      return Q::translate("Batch", "单元格不是有效的 UTF-8 文本。");
+    case BatchProblemId::CellTooLong:
+      return Q::translate("Batch", "单元格过长。");
+    case BatchProblemId::TooFewCells:
+      return Q::translate("Batch", "此行的单元格比表头少。");
+    case BatchProblemId::TooManyCells:
+      return Q::translate("Batch", "此行的单元格比表头多。");
+    case BatchProblemId::ControlCharacter:
+      return Q::translate("Batch", "单元格中有不能输入栏位的字符（如制表符或换行）。");
+  }
+  return QString();
 }
 
 QString VersionLine() {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "calc/advice_message.h"
+#include "calc/batch_problem.h"
 #include "model/field_ref.h"
 
 namespace ringcore::texts {
@@ -99,9 +100,15 @@ QString TableWorking();
 QString TableUnreadable();
 QString TableProblems();
 // One problem of the file: where it is ({row}, {column}, counted from 1 as a spreadsheet
-// counts them) and what it is ({problem}).
+// counts them) and what it is ({problem}); a problem of the whole file is its text alone.
 QString TableProblemAt();
+// A problem of a whole row ({row}, {problem}).
+QString TableProblemInRow();
 QString TableSortBy();
 QString TableLink();
+
+// What is wrong in a table of cores, without where: the page and the command line each say
+// where in their own words.
+QString BatchProblemText(BatchProblemId id);
 
 }  // namespace ringcore::texts

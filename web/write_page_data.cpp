@@ -22,6 +22,7 @@
 #include <QString>
 
 #include "calc/advice_message.h"
+#include "calc/batch_problem.h"
 #include "calc/focus_rules.h"
 #include "calc/key_rules.h"
 #include "layout/field_presentation.h"
@@ -102,10 +103,16 @@ QJsonArray Fields(const QJsonValue& described) {
   return fields;
 }
 
-// The table view's own texts (table.js), its placeholders left open in braces.
+// The table view's own texts (table.js), its placeholders left open in braces, with the
+// wording of each BatchProblemId by its value.
 QJsonObject TableTexts() {
   namespace texts = ringcore::texts;
-  return QJsonObject{{"title", texts::TableTitle()},
+  QJsonArray problems;
+  for (int id = 0; id <= static_cast<int>(ringcore::kLastBatchProblem); ++id) {
+    problems.append(texts::BatchProblemText(static_cast<ringcore::BatchProblemId>(id)));
+  }
+  return QJsonObject{{"problem_ids", problems},
+                     {"title", texts::TableTitle()},
                      {"intro", texts::TableIntro()},
                      {"choose", texts::TableChoose()},
                      {"drop", texts::TableDrop()},
@@ -121,6 +128,7 @@ QJsonObject TableTexts() {
                      {"unreadable", texts::TableUnreadable()},
                      {"problems", texts::TableProblems()},
                      {"problem_at", texts::TableProblemAt()},
+                     {"problem_in_row", texts::TableProblemInRow()},
                      {"sort_by", texts::TableSortBy()},
                      {"link", texts::TableLink()}};
 }

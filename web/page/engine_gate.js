@@ -21,6 +21,8 @@ self.RingcoreEngineGate = class EngineGate {
     return gate;
   }
 
+  static decoder = new TextDecoder();
+
   constructor(exports, onBroken) {
     this.exports = exports;
     this.onBroken = onBroken;
@@ -81,6 +83,12 @@ self.RingcoreEngineGate = class EngineGate {
   bytes(name, length, ...args) {
     const pointer = this.call(name, ...args);
     return new Uint8Array(this.exports.memory.buffer, pointer, length).slice();
+  }
+
+  // The UTF-8 text of `length` bytes that the export `name` points to.
+  utf8(name, length, ...args) {
+    const pointer = this.call(name, ...args);
+    return EngineGate.decoder.decode(new Uint8Array(this.exports.memory.buffer, pointer, length));
   }
 
   // The NUL-terminated ASCII text that the export `name` points to.

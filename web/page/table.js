@@ -46,8 +46,8 @@
     const made = [];
     for (let c = 0; c < count; ++c) {
       made.push({
-        name: engine.text("ringcore_batch_column_name",
-                          engine.call("ringcore_batch_column_name_units", c), c),
+        name: engine.utf8("ringcore_batch_column_name",
+                          engine.call("ringcore_batch_column_name_bytes", c), c),
         field: engine.call("ringcore_batch_column_field", c),
       });
     }
@@ -65,8 +65,8 @@
       const texts = [];
       const numbers = new Float64Array(columns.length);
       for (let c = 0; c < columns.length; ++c) {
-        texts.push(engine.text("ringcore_batch_cell",
-                               engine.call("ringcore_batch_cell_units", r, c), r, c));
+        texts.push(engine.utf8("ringcore_batch_cell",
+                               engine.call("ringcore_batch_cell_bytes", r, c), r, c));
         numbers[c] = engine.call("ringcore_batch_number", r, c);
       }
       rows.push({ line: engine.call("ringcore_batch_row_line", r), texts, numbers });
@@ -87,9 +87,10 @@
   }
 
   function showProblem(id, row, column) {
+    const where = row === 0 ? "{problem}" : column === 0 ? V.problem_in_row : V.problem_at;
     const item = document.createElement("li");
-    item.textContent = V.problem_at.replace("{row}", String(row))
-      .replace("{column}", String(column)).replace("{problem}", V.problem_ids[id]);
+    item.textContent = where.replace("{row}", String(row)).replace("{column}", String(column))
+      .replace("{problem}", V.problem_ids[id]);
     byId("problem-list").appendChild(item);
     byId("problems").hidden = false;
   }

@@ -1119,3 +1119,127 @@ def test_table_view_works_offline_once_the_page_was_opened(site, display, option
         program.stop()
         if own is not None:
             own.stop()
+
+
+def native_batch(options, path):
+    """The batch core's output for the file at `path`, built for the build machine."""
+    require_options(options, "batch_native")
+    return subprocess.run([options.batch_native, path], capture_output=True, check=True).stdout
+
+
+# Rows of every kind a catalogue has: plain cores, fields left empty (their defaults kept),
+# texts no number starts, exponents, blanks and signs.
+def random_catalogue(seed, rows):
+    import random
+
+    pick = random.Random(seed)
+    symbols = ["OD", "ID", "HT", "VIN", "F", "B", "I0", "NT", "PU"]
+    odd = ["", "abc", "1e2", " 12 ", "-5", "0", "3.", ".5", "1,5", "99999999"]
+
+    def cell(symbol):
+        if pick.random() < 0.15:
+            return pick.choice(odd)
+        low, high, places = {"OD": (40, 300, 0), "ID": (20, 200, 0), "HT": (10, 120, 0),
+                             "VIN": (100, 240, 0), "F": (50, 60, 0), "B": (1, 2, 2),
+                             "I0": (5, 500, 0), "NT": (1, 100, 0), "PU": (0, 10, 3)}[symbol]
+        return f"{pick.uniform(low, high):.{places}f}"
+    lines = ["NAME," + ",".join(symbols)]
+    lines += [f"core {n}," + ",".join(cell(symbol) for symbol in symbols) for n in range(rows)]
+    return ("\n".join(lines) + "\n").encode()
+
+
+def test_table_view_downloads_the_native_batch_s_bytes(page, options, facts, work):
+    table_view.open_table(page)
+    data = random_catalogue(1, 3000)
+    path = os.path.join(work, "catalogue.csv")
+    with open(path, "wb") as file:
+        file.write(data)
+    table_view.drop(page, "catalogue.csv", data, timeout=120)
+    name, downloaded = table_view.download(page)
+    assert name == "catalogue-results.csv"
+    assert downloaded == native_batch(options, path)
+
+
+# A spreadsheet's semicolon file with a byte order mark and CRLF: quoted cells with quotes
+# and a line break inside, an empty and an extra column of its own; then rows the batch
+# refuses, each named with its row and column, and a good row after them.
+HOSTILE = ("\ufeffNOTE;OD;ID;HT;I0;EXTRA\r\n"
+           "\"a \"\"quoted\"\" note\";100;60;40;50;\r\n"
+           "\"two\nlines\";120;70;45;60;x\r\n"
+           "short;80;50\r\n"
+           "quote;9\"0;50;30;40;\r\n"
+           "tab;\"8\t0\";50;30;40;\r\n"
+           "last;100;60;40;50;\r\n").encode()
+
+
+def test_table_view_takes_a_hostile_file_row_by_row(page, options, facts, work):
+    table_view.open_table(page)
+    path = os.path.join(work, "hostile.csv")
+    with open(path, "wb") as file:
+        file.write(HOSTILE)
+    table_view.drop(page, "hostile.csv", HOSTILE)
+    names, rows = table_view.table(page)
+    assert [row[names.index("NOTE")] for row in rows] == [
+        'a "quoted" note', "two\nlines", "short", "quote", "tab", "last"]
+    results = {symbol: [row[names.index(symbol)] for row in rows] for symbol in facts.results}
+    for good in (0, 5):
+        assert {symbol: texts[good] for symbol, texts in results.items()} == facts.results
+    assert rows[1][names.index("N1")] not in ("", facts.results["N1"])
+    for bad in (2, 3, 4):
+        assert rows[bad][names.index("ERROR")] != "" and rows[bad][names.index("N1")] == ""
+    template = page.script("return RINGCORE_DATA.languages[arguments[0]].table.problem_at",
+                           facts.language)
+    where = [template.replace("{row}", str(row)).replace("{column}", str(column))
+             .split("{problem}")[0] for row, column in ((4, 4), (5, 2), (6, 2))]
+    listed = table_view.problems(page)
+    assert len(listed) == 3 and all(item.startswith(at) for item, at in zip(listed, where))
+    _, downloaded = table_view.download(page)
+    assert downloaded == native_batch(options, path)
+    assert downloaded.startswith(b"\xef\xbb\xbfNOTE;EXTRA;") and b"\r\n" in downloaded
+
+
+@pytest.mark.parametrize("data", [b"", b"NAME,PRICE\nx,1\n", b"OD,od\n1,2\n"],
+                         ids=["empty", "no-field", "field-twice"])
+def test_table_view_says_why_a_file_gives_no_table(page, facts, data):
+    table_view.open_table(page)
+    table_view.drop(page, "wrong.csv", data)
+    assert table_view.table(page)[1] == []
+    texts = page.script("return RINGCORE_DATA.languages[arguments[0]].table.problem_ids",
+                        facts.language)
+    listed = table_view.problems(page)
+    assert len(listed) == 1 and any(listed[0].endswith(text) for text in texts)
+    assert page.script("return document.getElementById('commands').hidden") is True
+
+
+def test_table_view_gives_what_typing_each_row_into_the_window_gives(page, facts):
+    """A few random rows, each typed into a fresh window as a person types it and Enter
+    pressed in I0: every field's text and the advice's figure as the view shows them."""
+    data = random_catalogue(2, 6)
+    window = page.url
+    table_view.open_table(page)
+    table_view.drop(page, "catalogue.csv", data)
+    names, rows = table_view.table(page)
+    header = data.decode().splitlines()[0].split(",")
+    template = page.script("return RINGCORE_DATA.languages[arguments[0]].advice_text",
+                           facts.language)
+    before, after = template.split("{figure}")
+    for line, row in zip(data.decode().splitlines()[1:], rows):
+        page.driver.get(window)
+        page.wait_ready()
+        for symbol, text in zip(header[1:], line.split(",")[1:]):
+            if text:
+                page.click(symbol)
+                page.script("document.activeElement.select()")
+                page.type(text)
+        page.click("I0")
+        page.press("Return")
+        figure = ""
+        try:
+            shown = wait_for(2, "an advice box", page.advice)
+            figure = shown[1][len(before):len(shown[1]) - len(after)]
+            page.dismiss_advice()
+        except Failure:
+            pass
+        typed = {field.symbol: page.read(field.symbol) for field in facts.fields}
+        assert {symbol: row[names.index(symbol)] for symbol in typed} == typed, line
+        assert row[names.index(ADVICE_COLUMN)] == figure, line

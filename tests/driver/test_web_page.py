@@ -191,8 +191,9 @@ def outside_the_window(page):
 
 def test_tab_walks_the_tab_order_and_leaves_the_window_at_its_ends(page, facts):
     """Inside, the window's own Tab order; after its last control Tab goes on to the
-    language link and past the page's end, and comes back at the first control; Shift+Tab
-    from the link comes back at the last one and leaves before the first."""
+    language link, the table view's link and past the page's end, and comes back at the
+    first control; Shift+Tab from the language link comes back at the last one and leaves
+    before the first."""
     stops = [name for name in facts.tab_stops()
              if name not in (facts.button["calculate"].object_name,
                              facts.button["print"].object_name)]
@@ -210,6 +211,8 @@ def test_tab_walks_the_tab_order_and_leaves_the_window_at_its_ends(page, facts):
     for _ in stops:
         page.press("Tab")
     assert page.focused_id() == "switch"
+    page.press("Tab")
+    assert page.focused_id() == "table-link"
     # Past the page's end: a headless browser has no controls of its own to pass through.
     page.press("Tab")
     assert page.focused_id() == stops[0]

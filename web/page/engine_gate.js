@@ -21,8 +21,6 @@ self.RingcoreEngineGate = class EngineGate {
     return gate;
   }
 
-  static decoder = new TextDecoder();
-
   constructor(exports, onBroken) {
     this.exports = exports;
     this.onBroken = onBroken;
@@ -88,7 +86,8 @@ self.RingcoreEngineGate = class EngineGate {
   // The UTF-8 text of `length` bytes that the export `name` points to.
   utf8(name, length, ...args) {
     const pointer = this.call(name, ...args);
-    return EngineGate.decoder.decode(new Uint8Array(this.exports.memory.buffer, pointer, length));
+    this.decoder ??= new TextDecoder();
+    return this.decoder.decode(new Uint8Array(this.exports.memory.buffer, pointer, length));
   }
 
   // The NUL-terminated ASCII text that the export `name` points to.

@@ -600,7 +600,8 @@ def test_screens_at_2x_and_a_phone_width(page, options, facts, artifacts, work):
 
 def test_opens_offline_once_opened_and_installs_as_an_app(site, display, options, work):
     """The service worker holds the page's files: with the server gone, the page opens
-    again, ready. Its manifest names the page and the icon."""
+    again, ready, and so does its table view, which works a file as before. Its manifest
+    names the page and the icon."""
     facts = Facts(options.facts, "zh")
     own = Site(options.site)
     program = page_program(options, facts, work, own.url, display)
@@ -620,6 +621,11 @@ def test_opens_offline_once_opened_and_installs_as_an_app(site, display, options
         program.click(facts.inputs[0][0])
         program.type(facts.inputs[0][1])
         assert program.read(facts.inputs[0][0]) == facts.inputs[0][1]
+        table_view.open_table(program)
+        table_view.drop(program, "example.csv", example_csv(facts, "\r\n"))
+        names, rows = table_view.table(program)
+        assert {symbol: rows[0][names.index(symbol)] for symbol in facts.results} == \
+            facts.results
     finally:
         program.stop()
         if own is not None:
@@ -1101,27 +1107,6 @@ def test_table_view_at_a_phone_width_and_printed(page, options, facts, artifacts
     assert ods >= set(range(100, 100 + rows))
     shutil.copyfile(pdf, os.path.join(artifacts, f"table-{facts.language}.pdf"))
     assert len(table_view.table(page)[1]) == drawn
-
-
-def test_table_view_works_offline_once_the_page_was_opened(site, display, options, work):
-    facts = Facts(options.facts, "en")
-    own = Site(options.site)
-    program = page_program(options, facts, work, own.url, display)
-    try:
-        program.start()
-        wait_for(10, "the service worker to control the page",
-                 lambda: program.script("return !!navigator.serviceWorker.controller"))
-        own.stop()
-        own = None
-        table_view.open_table(program)
-        table_view.drop(program, "example.csv", example_csv(facts, "\r\n"))
-        names, rows = table_view.table(program)
-        assert {symbol: rows[0][names.index(symbol)] for symbol in facts.results} == \
-            facts.results
-    finally:
-        program.stop()
-        if own is not None:
-            own.stop()
 
 
 def native_batch(options, path):

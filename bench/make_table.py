@@ -68,6 +68,23 @@ def peak_memory(folder, program):
         return [int(line) * 1024 for line in f if line.strip()]
 
 
+def batch_runs(folder, rows):
+    """(seconds, peak bytes) of each run of the command on the table of `rows` rows."""
+    with open(os.path.join(folder, f"batch-{rows}.txt"), encoding="utf-8") as f:
+        return [(float(seconds), int(kbytes) * 1024)
+                for seconds, kbytes in (line.split() for line in f if line.strip())]
+
+
+def batch_medians(folder):
+    """The engine's per-row medians, pooled over the rounds that alternate with the command."""
+    pooled = {}
+    for entry in sorted(os.listdir(folder)):
+        if entry.startswith("batch-") and entry.endswith(".json"):
+            for name, run in load_medians(os.path.join(folder, entry)).items():
+                pooled.setdefault(name, []).append(per_call(run))
+    return {name: statistics.median(values) for name, values in pooled.items()}
+
+
 def duration(seconds):
     for unit, scale in (("s", 1.0), ("ms", 1e-3), ("µs", 1e-6), ("ns", 1e-9)):
         if seconds >= scale or unit == "ns":
@@ -135,6 +152,19 @@ def main():
         for size, limit in ((2, 2.2), (4, 4.4)):
             relative(f"Keystroke after a {size} MB paste into OD vs 1 MB ({path})",
                      results[f"{prefix}/{size}"]["seconds"], one, limit)
+
+    engine_row = batch_medians(folder)
+    large = batch_runs(folder, "1e6")
+    small = batch_runs(folder, "1e4")
+    command_row = statistics.median(seconds for seconds, _ in large) / 1e6
+    relative(f"--batch, per row of 10^6 ({1 / command_row:,.0f} rows/s) vs the engine's own "
+             "row (RunRow, no I/O)", command_row, engine_row["BM_BatchRowEngine"], 2)
+    relative("--batch, a row read, run and written in memory (BatchTable) vs the engine's own "
+             "row (info)", engine_row["BM_BatchRowInMemory"], engine_row["BM_BatchRowEngine"], 2)
+    relative("--batch peak memory (max RSS), 10^6 rows vs 10^4",
+             statistics.median(peak for _, peak in large),
+             statistics.median(peak for _, peak in small), 1.1,
+             lambda b: f"{b / 2**20:.1f} MiB")
 
     header = ("figure", "measured", "baseline", "ratio", "target", "met?")
     print("| " + " | ".join(header) + " |")

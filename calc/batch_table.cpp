@@ -90,23 +90,22 @@ bool HasControlCharacter(std::u16string_view text) {
   return false;
 }
 
-// A number as a spreadsheet reads it, from the window's text of a field: the text without
-// the unit the system writes behind it, when what is left is a number; nothing otherwise.
-std::optional<double> NumberOf(std::string_view text, std::string_view suffix) {
+// A number as a spreadsheet reads it, from a text the window shows: the text without the
+// unit the system writes behind it and without blanks around, when that is a number; the
+// digits are the window's. Nothing otherwise.
+void WriteNumber(BatchCell& cell, std::string_view text, std::string_view suffix, char delimiter) {
+  cell.text.clear();
+  cell.number.reset();
   if (!suffix.empty() && text.size() >= suffix.size() &&
       text.substr(text.size() - suffix.size()) == suffix) {
     text.remove_suffix(suffix.size());
   }
-  return ReadStrict(text);
-}
-
-void WriteNumber(BatchCell& cell, std::optional<double> number, char delimiter) {
-  cell.number = number;
-  cell.text.clear();
-  if (!number) {
+  text = TrimBlanks(text);
+  cell.number = ReadStrict(text);
+  if (!cell.number) {
     return;
   }
-  cell.text = FormatGeneral(*number);
+  cell.text = text;
   if (delimiter == ';') {
     for (char& c : cell.text) {
       if (c == '.') {
@@ -312,12 +311,12 @@ void BatchTable::FillCells(const CsvRecord& record, bool bad) {
       case BatchColumnKind::Number:
         if (!bad) {
           Utf8FromUtf16(m_result.texts[IndexOf(column.field)], m_utf8);
-          WriteNumber(cell, NumberOf(m_utf8, EntryOf(column.field).suffix), delimiter);
+          WriteNumber(cell, m_utf8, EntryOf(column.field).suffix, delimiter);
         }
         break;
       case BatchColumnKind::Advice:
         if (!bad && !m_result.advice.empty()) {
-          WriteNumber(cell, ReadStrict(m_result.advice), delimiter);
+          WriteNumber(cell, m_result.advice, {}, delimiter);
         }
         break;
       case BatchColumnKind::Error:

@@ -18,7 +18,8 @@ namespace ringcore {
 enum class BatchColumnKind : std::uint8_t {
   Passed,  // an input column the batch does not know, as it came
   Text,    // a visible field's text, as the window shows it (units included)
-  Number,  // a result field's number, as a spreadsheet reads it; empty if the text is none
+  Number,  // a result field's number, as a spreadsheet reads it: the window's digits without
+           // the unit; empty when the text is no number
   Advice,  // the advice box's figure, W/kg; empty if the row showed none
   Error,   // a bad row's problem code (ProblemCode); empty for a good row
 };

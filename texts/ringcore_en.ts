@@ -4,48 +4,88 @@
 <context>
     <name>Batch</name>
     <message>
-        <source>文件中没有表头：第一行须以符号命名各栏，如 OD,ID,HT,I0。</source>
-        <translation>The file has no header: its first line must name the columns by symbol, such as OD,ID,HT,I0.</translation>
+        <source>表格是空的：没有标题行。</source>
+        <translation>The table is empty: it has no header row.</translation>
     </message>
     <message>
-        <source>此栏所命名的栏位已在前面出现过。</source>
-        <translation>This column names a field that an earlier column already names.</translation>
+        <source>标题行没有给出任何输入字段（%1）。</source>
+        <translation>The header names no input field (%1).</translation>
     </message>
     <message>
-        <source>表头的栏数过多。</source>
-        <translation>The header has too many columns.</translation>
+        <source>这一列的字段在前面的列中已经给出。</source>
+        <translation>This column names a field that an earlier column names already.</translation>
     </message>
     <message>
-        <source>引号位置不对：引号只能包住整个单元格。</source>
-        <translation>A quote out of place: quotes may only enclose a whole cell.</translation>
+        <source>标题行的列太多（最多 %1 列）。</source>
+        <translation>The header has too many columns (at most %1).</translation>
     </message>
     <message>
-        <source>此处开始的引号直到文件结尾都没有结束。</source>
-        <translation>The quote that opens here is not closed before the end of the file.</translation>
+        <source>引号用错了：未加引号的单元格中有引号，或引号结束后还有文字。</source>
+        <translation>Misplaced quote: a quote inside an unquoted cell, or text after a closing quote.</translation>
+    </message>
+    <message>
+        <source>这里开始的引号直到输入结束都没有结束。</source>
+        <translation>The quote that opens here is not closed before the end of the input.</translation>
     </message>
     <message>
         <source>单元格不是有效的 UTF-8 文本。</source>
         <translation>The cell is not valid UTF-8 text.</translation>
     </message>
     <message>
-        <source>单元格过长。</source>
-        <translation>The cell is too long.</translation>
+        <source>单元格太长（最多 %1 字节）。</source>
+        <translation>The cell is too long (at most %1 bytes).</translation>
     </message>
     <message>
-        <source>此行的单元格比表头少。</source>
-        <translation>This row has fewer cells than the header.</translation>
+        <source>这一行的单元格比标题行少。</source>
+        <translation>The row has fewer cells than the header.</translation>
     </message>
     <message>
-        <source>此行的单元格比表头多。</source>
-        <translation>This row has more cells than the header.</translation>
+        <source>这一行的单元格比标题行多。</source>
+        <translation>The row has more cells than the header.</translation>
     </message>
     <message>
-        <source>单元格中有不能输入栏位的字符（如制表符或换行）。</source>
-        <translation>The cell holds a character that cannot be typed into a field (such as a tab or a line break).</translation>
+        <source>单元格中有不能输入到字段中的字符（制表符、换行等）。</source>
+        <translation>The cell holds a character that cannot be typed into a field (a tab, a line break, ...).</translation>
     </message>
     <message>
-        <source>表头中没有可输入的栏（%1）。</source>
-        <translation>The header names no field a table may give (%1).</translation>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1：第 %2 行：%3</source>
+        <translation>%1: row %2: %3</translation>
+    </message>
+    <message>
+        <source>%1：第 %2 行第 %3 列：%4</source>
+        <translation>%1: row %2, column %3: %4</translation>
+    </message>
+    <message>
+        <source>%1 行中有 %2 行有误，未计算；结果的 ERROR 列写明了原因。</source>
+        <translation>%2 of %1 rows are bad and were not computed; the output&apos;s ERROR column says why.</translation>
+    </message>
+    <message>
+        <source>无法读取“%1”：%2</source>
+        <translation>Cannot read &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>无法写入“%1”：%2</source>
+        <translation>Cannot write &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>标准输入</source>
+        <translation>standard input</translation>
+    </message>
+    <message>
+        <source>标准输出</source>
+        <translation>standard output</translation>
+    </message>
+    <message>
+        <source>读取出错。</source>
+        <translation>read error.</translation>
+    </message>
+    <message>
+        <source>写入出错。</source>
+        <translation>write error.</translation>
     </message>
 </context>
 <context>
@@ -87,10 +127,6 @@
         <translation>Unknown option: &apos;%1&apos;.</translation>
     </message>
     <message>
-        <source>多余的参数：“%1”（本程序不读文件）。</source>
-        <translation>Unexpected argument: &apos;%1&apos; (the program reads no files).</translation>
-    </message>
-    <message>
         <source>选项“%1”缺少取值。</source>
         <translation>The option &apos;%1&apos; needs a value.</translation>
     </message>
@@ -105,6 +141,26 @@
     <message>
         <source>无法连接显示“%1”：请在桌面会话中启动本程序。</source>
         <translation>Cannot connect to the display &apos;%1&apos;: start the program in a desktop session.</translation>
+    </message>
+    <message>
+        <source>多余的参数：“%1”（要计算的表格用 --batch 给出）。</source>
+        <translation>Unexpected argument: &apos;%1&apos; (a table to compute is given with --batch).</translation>
+    </message>
+    <message>
+        <source>计算 CSV 表格中的每一行铁芯（每行如同在刚打开的窗口中输入后在 I0 中按回车），把每个字段的结果写成 CSV；“-”为标准输入。不需要显示。</source>
+        <translation>Compute every core of a CSV table, each row as if typed into a window just opened and followed by Enter in I0, and write every field&apos;s result as CSV; &apos;-&apos; reads standard input. Needs no display.</translation>
+    </message>
+    <message>
+        <source>--batch 的结果写入的文件；默认为“-”，即标准输出。</source>
+        <translation>Where --batch writes its results: a file, or &apos;-&apos; (the default) for standard output.</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>“%1”只能与 --batch 一起用。</source>
+        <translation>&apos;%1&apos; needs --batch.</translation>
     </message>
 </context>
 <context>
@@ -322,20 +378,20 @@
         <translation>Problems in the file</translation>
     </message>
     <message>
-        <source>按此栏排序</source>
-        <translation>Sort by this column</translation>
-    </message>
-    <message>
-        <source>表格：一次计算整个铁芯目录</source>
-        <translation>Table: a whole catalogue of cores at once</translation>
-    </message>
-    <message>
         <source>第 {row} 行，第 {column} 栏：{problem}</source>
         <translation>Row {row}, column {column}: {problem}</translation>
     </message>
     <message>
         <source>第 {row} 行：{problem}</source>
         <translation>Row {row}: {problem}</translation>
+    </message>
+    <message>
+        <source>按此栏排序</source>
+        <translation>Sort by this column</translation>
+    </message>
+    <message>
+        <source>表格：一次计算整个铁芯目录</source>
+        <translation>Table: a whole catalogue of cores at once</translation>
     </message>
 </context>
 <context>

@@ -4,48 +4,88 @@
 <context>
     <name>Batch</name>
     <message>
-        <source>文件中没有表头：第一行须以符号命名各栏，如 OD,ID,HT,I0。</source>
-        <translation>文件中没有表头：第一行须以符号命名各栏，如 OD,ID,HT,I0。</translation>
+        <source>表格是空的：没有标题行。</source>
+        <translation>表格是空的：没有标题行。</translation>
     </message>
     <message>
-        <source>此栏所命名的栏位已在前面出现过。</source>
-        <translation>此栏所命名的栏位已在前面出现过。</translation>
+        <source>标题行没有给出任何输入字段（%1）。</source>
+        <translation>标题行没有给出任何输入字段（%1）。</translation>
     </message>
     <message>
-        <source>表头的栏数过多。</source>
-        <translation>表头的栏数过多。</translation>
+        <source>这一列的字段在前面的列中已经给出。</source>
+        <translation>这一列的字段在前面的列中已经给出。</translation>
     </message>
     <message>
-        <source>引号位置不对：引号只能包住整个单元格。</source>
-        <translation>引号位置不对：引号只能包住整个单元格。</translation>
+        <source>标题行的列太多（最多 %1 列）。</source>
+        <translation>标题行的列太多（最多 %1 列）。</translation>
     </message>
     <message>
-        <source>此处开始的引号直到文件结尾都没有结束。</source>
-        <translation>此处开始的引号直到文件结尾都没有结束。</translation>
+        <source>引号用错了：未加引号的单元格中有引号，或引号结束后还有文字。</source>
+        <translation>引号用错了：未加引号的单元格中有引号，或引号结束后还有文字。</translation>
+    </message>
+    <message>
+        <source>这里开始的引号直到输入结束都没有结束。</source>
+        <translation>这里开始的引号直到输入结束都没有结束。</translation>
     </message>
     <message>
         <source>单元格不是有效的 UTF-8 文本。</source>
         <translation>单元格不是有效的 UTF-8 文本。</translation>
     </message>
     <message>
-        <source>单元格过长。</source>
-        <translation>单元格过长。</translation>
+        <source>单元格太长（最多 %1 字节）。</source>
+        <translation>单元格太长（最多 %1 字节）。</translation>
     </message>
     <message>
-        <source>此行的单元格比表头少。</source>
-        <translation>此行的单元格比表头少。</translation>
+        <source>这一行的单元格比标题行少。</source>
+        <translation>这一行的单元格比标题行少。</translation>
     </message>
     <message>
-        <source>此行的单元格比表头多。</source>
-        <translation>此行的单元格比表头多。</translation>
+        <source>这一行的单元格比标题行多。</source>
+        <translation>这一行的单元格比标题行多。</translation>
     </message>
     <message>
-        <source>单元格中有不能输入栏位的字符（如制表符或换行）。</source>
-        <translation>单元格中有不能输入栏位的字符（如制表符或换行）。</translation>
+        <source>单元格中有不能输入到字段中的字符（制表符、换行等）。</source>
+        <translation>单元格中有不能输入到字段中的字符（制表符、换行等）。</translation>
     </message>
     <message>
-        <source>表头中没有可输入的栏（%1）。</source>
-        <translation>表头中没有可输入的栏（%1）。</translation>
+        <source>%1：%2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>%1：第 %2 行：%3</source>
+        <translation>%1：第 %2 行：%3</translation>
+    </message>
+    <message>
+        <source>%1：第 %2 行第 %3 列：%4</source>
+        <translation>%1：第 %2 行第 %3 列：%4</translation>
+    </message>
+    <message>
+        <source>%1 行中有 %2 行有误，未计算；结果的 ERROR 列写明了原因。</source>
+        <translation>%1 行中有 %2 行有误，未计算；结果的 ERROR 列写明了原因。</translation>
+    </message>
+    <message>
+        <source>无法读取“%1”：%2</source>
+        <translation>无法读取“%1”：%2</translation>
+    </message>
+    <message>
+        <source>无法写入“%1”：%2</source>
+        <translation>无法写入“%1”：%2</translation>
+    </message>
+    <message>
+        <source>标准输入</source>
+        <translation>标准输入</translation>
+    </message>
+    <message>
+        <source>标准输出</source>
+        <translation>标准输出</translation>
+    </message>
+    <message>
+        <source>读取出错。</source>
+        <translation>读取出错。</translation>
+    </message>
+    <message>
+        <source>写入出错。</source>
+        <translation>写入出错。</translation>
     </message>
 </context>
 <context>
@@ -87,10 +127,6 @@
         <translation>没有这个选项：“%1”。</translation>
     </message>
     <message>
-        <source>多余的参数：“%1”（本程序不读文件）。</source>
-        <translation>多余的参数：“%1”（本程序不读文件）。</translation>
-    </message>
-    <message>
         <source>选项“%1”缺少取值。</source>
         <translation>选项“%1”缺少取值。</translation>
     </message>
@@ -105,6 +141,26 @@
     <message>
         <source>无法连接显示“%1”：请在桌面会话中启动本程序。</source>
         <translation>无法连接显示“%1”：请在桌面会话中启动本程序。</translation>
+    </message>
+    <message>
+        <source>多余的参数：“%1”（要计算的表格用 --batch 给出）。</source>
+        <translation>多余的参数：“%1”（要计算的表格用 --batch 给出）。</translation>
+    </message>
+    <message>
+        <source>计算 CSV 表格中的每一行铁芯（每行如同在刚打开的窗口中输入后在 I0 中按回车），把每个字段的结果写成 CSV；“-”为标准输入。不需要显示。</source>
+        <translation>计算 CSV 表格中的每一行铁芯（每行如同在刚打开的窗口中输入后在 I0 中按回车），把每个字段的结果写成 CSV；“-”为标准输入。不需要显示。</translation>
+    </message>
+    <message>
+        <source>--batch 的结果写入的文件；默认为“-”，即标准输出。</source>
+        <translation>--batch 的结果写入的文件；默认为“-”，即标准输出。</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>“%1”只能与 --batch 一起用。</source>
+        <translation>“%1”只能与 --batch 一起用。</translation>
     </message>
 </context>
 <context>
@@ -322,20 +378,20 @@
         <translation>文件中的问题</translation>
     </message>
     <message>
-        <source>按此栏排序</source>
-        <translation>按此栏排序</translation>
-    </message>
-    <message>
-        <source>表格：一次计算整个铁芯目录</source>
-        <translation>表格：一次计算整个铁芯目录</translation>
-    </message>
-    <message>
         <source>第 {row} 行，第 {column} 栏：{problem}</source>
         <translation>第 {row} 行，第 {column} 栏：{problem}</translation>
     </message>
     <message>
         <source>第 {row} 行：{problem}</source>
         <translation>第 {row} 行：{problem}</translation>
+    </message>
+    <message>
+        <source>按此栏排序</source>
+        <translation>按此栏排序</translation>
+    </message>
+    <message>
+        <source>表格：一次计算整个铁芯目录</source>
+        <translation>表格：一次计算整个铁芯目录</translation>
     </message>
 </context>
 <context>

@@ -3,7 +3,6 @@
 #include <array>
 
 #include <QCoreApplication>
-#include <QStringList>
 
 #include "calc/batch_row.h"
 #include "model/field_map.h"
@@ -14,8 +13,7 @@ namespace {
 
 // Every text is looked up as lupdate finds it, QCoreApplication::translate with literal
 // context and source; the contexts are the parts of the program: Window, Field, Message,
-// Print, CommandLine, Page (the page's own), Table (the page's table view) and Batch (a
-// table of cores' problems).
+// Print, CommandLine, Batch, Page (the page's own) and Table (the page's table view).
 using Q = QCoreApplication;
 
 struct CaptionRow {
@@ -196,7 +194,8 @@ QString UnknownOption(const QString& option) {
 }
 
 QString UnexpectedArgument(const QString& argument) {
-  return Q::translate("CommandLine", "多余的参数：“%1”（本程序不读文件）。").arg(argument);
+  return Q::translate("CommandLine", "多余的参数：“%1”（要计算的表格用 --batch 给出）。")
+      .arg(argument);
 }
 
 QString MissingValue(const QString& option) {
@@ -205,6 +204,111 @@ QString MissingValue(const QString& option) {
 
 QString TryHelp(const QString& command) {
   return Q::translate("CommandLine", "用“%1 --help”查看用法。").arg(command);
+}
+
+QString BatchOptionText() {
+  return Q::translate(
+      "CommandLine",
+      "计算 CSV 表格中的每一行铁芯（每行如同在刚打开的窗口中输入后在 I0 中按回车），"
+      "把每个字段的结果写成 CSV；“-”为标准输入。不需要显示。");
+}
+
+QString OutputOptionText() {
+  return Q::translate("CommandLine", "--batch 的结果写入的文件；默认为“-”，即标准输出。");
+}
+
+QString FileValueName() {
+  return Q::translate("CommandLine", "文件");
+}
+
+QString OutputWithoutBatch(const QString& option) {
+  return Q::translate("CommandLine", "“%1”只能与 --batch 一起用。").arg(option);
+}
+
+QString BatchProblemText(BatchProblemId id) {
+  switch (id) {
+    case BatchProblemId::NoHeader:
+      return Q::translate("Batch", "表格是空的：没有标题行。");
+    case BatchProblemId::NoFieldColumn: {
+      QString symbols;
+      for (const FieldRef field : kGivenFields) {
+        if (!symbols.isEmpty()) {
+          symbols += QLatin1String(", ");
+        }
+        const std::string_view symbol = EntryOf(field).symbol;
+        symbols += QString::fromLatin1(symbol.data(), static_cast<qsizetype>(symbol.size()));
+      }
+      return Q::translate("Batch", "标题行没有给出任何输入字段（%1）。").arg(symbols);
+    }
+    case BatchProblemId::DuplicateField:
+      return Q::translate("Batch", "这一列的字段在前面的列中已经给出。");
+    case BatchProblemId::TooManyColumns:
+      return Q::translate("Batch", "标题行的列太多（最多 %1 列）。")
+          .arg(static_cast<qulonglong>(kMaxBatchColumns));
+    case BatchProblemId::MalformedQuote:
+      return Q::translate("Batch", "引号用错了：未加引号的单元格中有引号，或引号结束后还有文字。");
+    case BatchProblemId::UnterminatedQuote:
+      return Q::translate("Batch", "这里开始的引号直到输入结束都没有结束。");
+    case BatchProblemId::InvalidUtf8:
+      return Q::translate("Batch", "单元格不是有效的 UTF-8 文本。");
+    case BatchProblemId::CellTooLong:
+      return Q::translate("Batch", "单元格太长（最多 %1 字节）。")
+          .arg(static_cast<qulonglong>(kMaxBatchCellBytes));
+    case BatchProblemId::TooFewCells:
+      return Q::translate("Batch", "这一行的单元格比标题行少。");
+    case BatchProblemId::TooManyCells:
+      return Q::translate("Batch", "这一行的单元格比标题行多。");
+    case BatchProblemId::ControlCharacter:
+      return Q::translate("Batch", "单元格中有不能输入到字段中的字符（制表符、换行等）。");
+  }
+  return QString();
+}
+
+QString ProblemInTable(const QString& input, const QString& problem) {
+  return Q::translate("Batch", "%1：%2").arg(input, problem);
+}
+
+QString ProblemAtRow(const QString& input, qulonglong row, const QString& problem) {
+  return Q::translate("Batch", "%1：第 %2 行：%3").arg(input).arg(row).arg(problem);
+}
+
+QString ProblemAtCell(const QString& input, qulonglong row, qulonglong column,
+                      const QString& problem) {
+  return Q::translate("Batch", "%1：第 %2 行第 %3 列：%4")
+      .arg(input)
+      .arg(row)
+      .arg(column)
+      .arg(problem);
+}
+
+QString BadRowsSummary(qulonglong badRows, qulonglong rows) {
+  return Q::translate("Batch", "%1 行中有 %2 行有误，未计算；结果的 ERROR 列写明了原因。")
+      .arg(rows)
+      .arg(badRows);
+}
+
+QString CannotRead(const QString& input, const QString& reason) {
+  return Q::translate("Batch", "无法读取“%1”：%2").arg(input, reason);
+}
+
+QString CannotWrite(const QString& output, const QString& reason) {
+  return Q::translate("Batch", "无法写入“%1”：%2").arg(output, reason);
+}
+
+QString StandardInputName() {
+  return Q::translate("Batch", "标准输入");
+}
+
+QString StandardOutputName() {
+  return Q::translate("Batch", "标准输出");
+}
+
+QString StandardInputFailed() {
+  return Q::translate("Batch", "读取出错。");
+}
+
+QString StandardOutputFailed() {
+  return Q::translate("Batch", "写入出错。");
 }
 
 QString NoDisplay() {
@@ -340,48 +444,6 @@ QString TableSortBy() {
 
 QString TableLink() {
   return Q::translate("Table", "表格：一次计算整个铁芯目录");
-}
-
-namespace {
-
-// The symbols of the fields a table may give, in field order.
-QString GivenSymbols() {
-  QStringList symbols;
-  for (const FieldRef ref : kGivenFields) {
-    const std::string_view symbol = EntryOf(ref).symbol;
-    symbols.append(QString::fromLatin1(symbol.data(), static_cast<qsizetype>(symbol.size())));
-  }
-  return symbols.join(QStringLiteral(", "));
-}
-
-}  // namespace
-
-QString BatchProblemText(BatchProblemId id) {
-  switch (id) {
-    case BatchProblemId::NoHeader:
-      return Q::translate("Batch", "文件中没有表头：第一行须以符号命名各栏，如 OD,ID,HT,I0。");
-    case BatchProblemId::NoFieldColumn:
-      return Q::translate("Batch", "表头中没有可输入的栏（%1）。").arg(GivenSymbols());
-    case BatchProblemId::DuplicateField:
-      return Q::translate("Batch", "此栏所命名的栏位已在前面出现过。");
-    case BatchProblemId::TooManyColumns:
-      return Q::translate("Batch", "表头的栏数过多。");
-    case BatchProblemId::MalformedQuote:
-      return Q::translate("Batch", "引号位置不对：引号只能包住整个单元格。");
-    case BatchProblemId::UnterminatedQuote:
-      return Q::translate("Batch", "此处开始的引号直到文件结尾都没有结束。");
-    case BatchProblemId::InvalidUtf8:
-      return Q::translate("Batch", "单元格不是有效的 UTF-8 文本。");
-    case BatchProblemId::CellTooLong:
-      return Q::translate("Batch", "单元格过长。");
-    case BatchProblemId::TooFewCells:
-      return Q::translate("Batch", "此行的单元格比表头少。");
-    case BatchProblemId::TooManyCells:
-      return Q::translate("Batch", "此行的单元格比表头多。");
-    case BatchProblemId::ControlCharacter:
-      return Q::translate("Batch", "单元格中有不能输入栏位的字符（如制表符或换行）。");
-  }
-  return QString();
 }
 
 QString VersionLine() {

@@ -56,6 +56,26 @@ QString UnknownOption(const QString& option);
 QString UnexpectedArgument(const QString& argument);
 QString MissingValue(const QString& option);
 QString TryHelp(const QString& command);
+// --batch and --output, their value's name, and --output without --batch.
+QString BatchOptionText();
+QString OutputOptionText();
+QString FileValueName();
+QString OutputWithoutBatch(const QString& option);
+// A table's problems: what is wrong, then where: the input, its row and its column.
+QString BatchProblemText(BatchProblemId id);
+QString ProblemInTable(const QString& input, const QString& problem);
+QString ProblemAtRow(const QString& input, qulonglong row, const QString& problem);
+QString ProblemAtCell(const QString& input, qulonglong row, qulonglong column,
+                      const QString& problem);
+QString BadRowsSummary(qulonglong badRows, qulonglong rows);
+// A table that cannot be read or written, with the reason, and the standard streams' names
+// and reasons.
+QString CannotRead(const QString& input, const QString& reason);
+QString CannotWrite(const QString& output, const QString& reason);
+QString StandardInputName();
+QString StandardOutputName();
+QString StandardInputFailed();
+QString StandardOutputFailed();
 // A start without a display for the window: none named, or the named one unreachable.
 QString NoDisplay();
 QString DisplayUnreachable(const QString& display);
@@ -106,9 +126,5 @@ QString TableProblemAt();
 QString TableProblemInRow();
 QString TableSortBy();
 QString TableLink();
-
-// What is wrong in a table of cores, without where: the page and the command line each say
-// where in their own words.
-QString BatchProblemText(BatchProblemId id);
 
 }  // namespace ringcore::texts

@@ -6,6 +6,7 @@
 #include <QList>
 
 #include "texts/texts.h"
+#include "ui/exit_status.h"
 #include "ui/help_text.h"
 
 #ifdef _WIN32
@@ -14,8 +15,6 @@
 
 namespace ringcore::ui {
 namespace {
-
-constexpr int kUsageError = 2;
 
 #ifdef _WIN32
 // A GUI program has no standard handles unless they were redirected (a pipe, a file): then
@@ -52,7 +51,7 @@ void Write(const QString& text, bool error) {
 #endif
 
 enum class Request { Window, Help, Version };
-enum class Problem { None, MissingValue, UnknownOption, UnexpectedArgument };
+enum class Problem { None, MissingValue, UnknownOption, UnexpectedArgument, OutputWithoutBatch };
 
 // What the whole line asks for, read once: the last --language's value (empty when none is
 // given), so that every text the command line writes is in the chosen language, and the
@@ -62,9 +61,33 @@ enum class Problem { None, MissingValue, UnknownOption, UnexpectedArgument };
 struct Reading {
   Request request = Request::Window;
   QString code;
+  std::optional<QString> batch;   // the last --batch's value
+  std::optional<QString> output;  // the last --output's value
+  QString outputOption;           // the --output as typed
   Problem problem = Problem::None;
   QString argument;
 };
+
+// An option that takes a value, as "--name VALUE" or "--name=VALUE": true when `argument`
+// is one, with the value read (and `i` moved past it) or the missing value reported.
+template <typename Wrong, typename Take>
+bool ReadValueOption(const QStringList& arguments, qsizetype& i, QLatin1String name,
+                     const Wrong& wrong, const Take& take) {
+  const QString& argument = arguments[i];
+  if (argument == name) {
+    if (i + 1 == arguments.size()) {
+      wrong(Problem::MissingValue, argument);
+    } else {
+      take(argument, arguments[++i]);
+    }
+    return true;
+  }
+  if (argument.startsWith(name + QLatin1Char('='))) {
+    take(argument, argument.mid(name.size() + 1));
+    return true;
+  }
+  return false;
+}
 
 Reading ReadArguments(const QStringList& arguments) {
   Reading reading;
@@ -84,20 +107,31 @@ Reading ReadArguments(const QStringList& arguments) {
       reading.code = code;
     }
   };
+  // An empty path names no file.
+  const auto path = [&wrong](std::optional<QString>& into) {
+    return [&wrong, &into](const QString& option, const QString& value) {
+      if (value.isEmpty()) {
+        wrong(Problem::MissingValue, option);
+      } else {
+        into = value;
+      }
+    };
+  };
+  const auto output = [&reading, &path](const QString& option, const QString& value) {
+    reading.outputOption = option;
+    path(reading.output)(option, value);
+  };
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     const QString& argument = arguments[i];
     if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
       help = true;
     } else if (argument == QLatin1String("--version")) {
       version = true;
-    } else if (argument == QLatin1String("--language")) {
-      if (i + 1 == arguments.size()) {
-        wrong(Problem::MissingValue, argument);
-      } else {
-        language(argument, arguments[++i]);
-      }
-    } else if (argument.startsWith(QLatin1String("--language="))) {
-      language(argument, argument.mid(static_cast<qsizetype>(sizeof("--language=") - 1)));
+    } else if (ReadValueOption(arguments, i, QLatin1String("--language"), wrong, language) ||
+               ReadValueOption(arguments, i, QLatin1String("--batch"), wrong,
+                               path(reading.batch)) ||
+               ReadValueOption(arguments, i, QLatin1String("--output"), wrong, output)) {
+      continue;
     } else if (argument == QLatin1String("--")) {
       // The program takes no operands: whatever follows is one too many.
       if (i + 1 < arguments.size()) {
@@ -109,6 +143,9 @@ Reading ReadArguments(const QStringList& arguments) {
     } else {
       wrong(Problem::UnexpectedArgument, argument);
     }
+  }
+  if (reading.output && !reading.batch) {
+    wrong(Problem::OutputWithoutBatch, reading.outputOption);
   }
   reading.request = help ? Request::Help : version ? Request::Version : Request::Window;
   return reading;
@@ -123,6 +160,8 @@ QString ProblemText(const Reading& reading) {
       return texts::UnknownOption(reading.argument);
     case Problem::UnexpectedArgument:
       return texts::UnexpectedArgument(reading.argument);
+    case Problem::OutputWithoutBatch:
+      return texts::OutputWithoutBatch(reading.argument);
     case Problem::None:
       break;
   }
@@ -135,6 +174,8 @@ QString HelpText(const QString& command) {
       {QStringLiteral("--version"), texts::VersionOptionText()},
       {QStringLiteral("--language <%1>").arg(texts::LanguageValueName()),
        texts::LanguageOptionText()},
+      {QStringLiteral("--batch <%1>").arg(texts::FileValueName()), texts::BatchOptionText()},
+      {QStringLiteral("--output <%1>").arg(texts::FileValueName()), texts::OutputOptionText()},
   };
   return texts::UsageLine(command) + QLatin1Char('\n') + texts::CommandLineDescription() +
          QLatin1String("\n\n") + texts::OptionsHeading() + QLatin1Char('\n') +
@@ -165,16 +206,18 @@ StartRequest ReadCommandLine(const QStringList& arguments) {
     WriteUsageError(command, reading.problem != Problem::None
                                  ? ProblemText(reading)
                                  : texts::UnknownLanguage(reading.code));
-    request.exitStatus = kUsageError;
+    request.exitStatus = CodeOf(ExitStatus::Usage);
     return request;
   }
   request.language = *language;
   if (reading.request == Request::Help) {
     Write(HelpText(command), false);
-    request.exitStatus = 0;
+    request.exitStatus = CodeOf(ExitStatus::Success);
   } else if (reading.request == Request::Version) {
     Write(texts::VersionLine() + QLatin1Char('\n'), false);
-    request.exitStatus = 0;
+    request.exitStatus = CodeOf(ExitStatus::Success);
+  } else if (reading.batch) {
+    request.batch = BatchRequest{*reading.batch, reading.output.value_or(QStringLiteral("-"))};
   }
   return request;
 }

@@ -62,8 +62,8 @@ constexpr std::string_view kHeader =
 TEST(BatchTableTest, WorkedExample) {
   const TableRun run = RunTable("OD,ID,HT,I0\n100,60,40,50\n");
   EXPECT_EQ(run.output, std::string(kHeader) +
-                            "100,60,40,25.12CM,25.12,7.60CM^2,7.6,1.605KG,1.605,220,50,1.74,50,50,"
-                            "749TS,749,24,7.049V,7.049,1326.354A,1326.354,120.0,120,9.457,9.457,"
+                            "100,60,40,25.12CM,25.12,7.60CM^2,7.60,1.605KG,1.605,220,50,1.74,50,50,"
+                            "749TS,749,24,7.049V,7.049,1326.354A,1326.354,120.0,120.0,9.457,9.457,"
                             "5.892,5.892,498.5 W,498.5,5.892,\r\n");
   EXPECT_TRUE(run.problems.empty());
   EXPECT_EQ(run.summary.rows, 1u);

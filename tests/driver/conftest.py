@@ -47,6 +47,10 @@ def pytest_addoption(parser):
     group.addoption("--nsis-template", help="the installer's NSIS template, for its own texts")
     group.addoption("--wasm", help="the differential's program built for WebAssembly (web/)")
     group.addoption("--native", help="the same program built for the build machine")
+    group.addoption("--wine-state", help="the wine_run state folder to run --program under "
+                                         "wine in (ringcore_driver.wine_run)")
+    group.addoption("--dll-dir", action="append",
+                    help="a folder of DLLs that --program loads under wine")
     group.addoption("--node", help="Node.js, which runs the WebAssembly program")
     group.addoption("--runner", help="the WASI runner of Node.js (web/run-wasi.mjs)")
     group.addoption("--site", help="the page's folder as the web build writes it")

@@ -48,7 +48,7 @@ def test_version_and_help_in_the_chosen_language(program, options, language):
     shown = start(program, *facts.arguments(), "--help")
     assert shown.returncode == 0, shown.stderr
     assert facts.description in shown.stdout
-    for option in ("--help", "--version", "--language"):
+    for option in ("--help", "--version", "--language", "--batch", "--output"):
         assert option in shown.stdout
 
 
@@ -70,7 +70,7 @@ def test_help_lines_up_its_options_by_display_width(program, options, language):
     facts = Facts(options.facts, language)
     shown = start(program, *facts.arguments(), "--help").stdout.splitlines()
     rows = [line for line in shown if line.startswith("  -")]
-    assert len(rows) == 3, shown
+    assert len(rows) == 5, shown
     # Where each description begins: after the names and the gap of two or more spaces.
     starts = {columns(re.match(r"  \S.*?\s{2,}", row).group(0)) for row in rows}
     assert len(starts) == 1, shown

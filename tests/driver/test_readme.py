@@ -56,6 +56,16 @@ def test_results_table_is_the_worked_example(readme, facts):
     assert wrong == []
 
 
+def test_batch_table_is_the_worked_example(readme, facts):
+    """The README's row of --batch for the worked example: each result's text as the window
+    shows it, and the advice's figure."""
+    (header,) = [line for line in readme.splitlines() if line.startswith("| column |")]
+    columns = [cell.strip().strip("`") for cell in header.strip("|").split("|")][1:]
+    texts = {row[0]: row[1:] for row in table(readme, ("column",))}["text"]
+    assert dict(zip(columns, texts)) == {**facts.results, "ADVICE": facts.advice_figure}
+    assert set(columns) <= set(facts.batch_columns)
+
+
 def test_tab_order_table_is_the_windows(readme, facts):
     rows = table(readme, ("#", "Control", "Caption"))
     assert [row[0] for row in rows] == [str(n) for n in range(1, len(facts.tab_order) + 1)]

@@ -15,3 +15,5 @@ ExternalProject_Add(facts_host
   # anything changed.
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${RINGCORE_FACTS_FILE})
+# The batch's bytes on the build machine (tests/facts/batch_bytes.cpp).
+set(RINGCORE_HOST_BATCH_BYTES ${PROJECT_BINARY_DIR}/tests/facts/host/batch_bytes)

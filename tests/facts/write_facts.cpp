@@ -1,9 +1,10 @@
 // Writes what the tests outside C++ know of the program, as one JSON file: the window's
 // texts, its controls with their object names, captions and rectangles (pixels at 1x in
 // the client area), the Tab order, and the worked example with the results and the advice
-// that the engine gives for it. The scripts click, crop and compare by it and restate
-// nothing of the code. The texts are the catalogues' (texts/): at the top level in
-// Chinese, the default, and under "languages" every language's by its --language code.
+// that the engine gives for it, and the batch's columns, problem codes and exit statuses. The
+// scripts click, crop and compare by it and restate nothing of the code. The texts are the
+// catalogues' (texts/): at the top level in Chinese, the default, and under "languages" every
+// language's by its --language code.
 //
 // Usage: write_facts FILE
 
@@ -15,6 +16,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include "calc/batch_table.h"
 #include "calc/engine.h"
 #include "calc/key_sequences.h"
 #include "calc/message_sink.h"
@@ -24,6 +26,7 @@
 #include "model/field_map.h"
 #include "texts/language.h"
 #include "texts/texts.h"
+#include "ui/exit_status.h"
 #include "worked_example.h"
 
 namespace {
@@ -103,8 +106,42 @@ bool WorkedExample(QJsonObject& example, ringcore::EngineMessage& advised) {
     }
   }
   advised = advice.Message();
-  example = QJsonObject{{"inputs", inputs}, {"results", results}, {"advice", AdviceOf(advised)}};
+  example = QJsonObject{{"inputs", inputs},
+                        {"results", results},
+                        {"advice", AdviceOf(advised)},
+                        {"figure", Utf8(advised.figure)}};
   return true;
+}
+
+// The batch: the fields a table may give, the output's columns after the passed ones for a
+// table that gives them all, every problem's code, and the command's exit statuses.
+QJsonObject Batch() {
+  QJsonArray given;
+  std::string header;
+  for (const ringcore::FieldRef field : ringcore::kGivenFields) {
+    given.append(Utf8(EntryOf(field).symbol));
+    header += std::string(header.empty() ? "" : ",") + std::string(EntryOf(field).symbol);
+  }
+  ringcore::BatchTable table({});
+  table.Feed(header + "\r\n");
+  table.Finish();
+  QJsonArray columns;
+  for (const ringcore::BatchColumn& column : table.Columns()) {
+    columns.append(QString::fromStdString(column.name));
+  }
+  QJsonArray codes;
+  for (int id = 0; id <= static_cast<int>(ringcore::kLastBatchProblem); ++id) {
+    const std::string_view code = ringcore::ProblemCode(static_cast<ringcore::BatchProblemId>(id));
+    codes.append(Utf8(code));
+  }
+  using ringcore::ui::ExitStatus;
+  const QJsonObject statuses{{"success", CodeOf(ExitStatus::Success)},
+                             {"failure", CodeOf(ExitStatus::Failure)},
+                             {"usage", CodeOf(ExitStatus::Usage)},
+                             {"bad_rows", CodeOf(ExitStatus::BadRows)},
+                             {"bad_table", CodeOf(ExitStatus::BadTable)}};
+  return QJsonObject{
+      {"given", given}, {"columns", columns}, {"problem_codes", codes}, {"exit_status", statuses}};
 }
 
 // Every text of the window in the current language, by the names the tests use: fields
@@ -155,6 +192,7 @@ int main(int argc, char** argv) {
   facts.insert("buttons", WithCaptions(facts["buttons"], texts["buttons"], "role"));
   facts.insert("worked_example", example);
   facts.insert("print_failure", PrintFailure());
+  facts.insert("batch", Batch());
   facts.insert("languages", languages);
   if (!ringcore::layout::WriteJsonFile(facts, argv[1])) {
     std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);

@@ -70,6 +70,16 @@ if(RINGCORE_BUILD_APP)
          --nsis-template ${PROJECT_SOURCE_DIR}/packaging/windows/NSIS.template.in
          --build-dir ${CMAKE_BINARY_DIR} --command ${RINGCORE_COMMAND} --app-id ${RINGCORE_APP_ID})
 
+  # --batch under wine: the same bytes as the build machine's engine gives.
+  set(batch_dll_dirs)
+  foreach(dir IN LISTS RINGCORE_WINDOWS_DLL_DIRS)
+    list(APPEND batch_dll_dirs --dll-dir ${dir})
+  endforeach()
+  ringcore_add_driver_suite(batch_wine SUITE test_batch.py LABELS windows TIMEOUT 900
+    ARGS --program $<TARGET_FILE:ringcore> --wine-state ${CMAKE_BINARY_DIR}/wine
+         ${batch_dll_dirs} --native ${RINGCORE_HOST_BATCH_BYTES})
+  set_tests_properties(batch_wine PROPERTIES RESOURCE_LOCK wine_desktop)
+
   # The deployment of the Windows folder in a French locale, and broken on purpose.
   ringcore_add_driver_suite(deploy SUITE test_deploy.py LABELS windows TIMEOUT 300
                             ARGS --build-dir ${CMAKE_BINARY_DIR})

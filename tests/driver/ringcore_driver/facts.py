@@ -73,6 +73,15 @@ class Facts:
         self.inputs = [tuple(pair) for pair in example["inputs"]]
         # symbol -> text of every field the example fills without typing it.
         self.results = dict(example["results"])
+        # The advice box's figure, as the system writes it.
+        self.advice_figure = example["figure"]
+        batch = data["batch"]
+        # The fields a table may give, the output's columns after the passed ones, the
+        # problems' codes and the command's exit statuses by name ("bad_rows", ...).
+        self.batch_given = list(batch["given"])
+        self.batch_columns = list(batch["columns"])
+        self.batch_codes = list(batch["problem_codes"])
+        self.exit_status = dict(batch["exit_status"])
         self.advice_title = texts["advice"]["title"]
         self.advice_text = texts["advice"]["text"]
         self.print_failure_title = texts["print_failure"]["title"]

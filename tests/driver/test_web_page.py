@@ -996,8 +996,9 @@ def test_open_tabs_offer_a_new_release_and_only_the_one_asked_reloads(site, rele
 
 # The table view (web/page/table.*): a CSV file of cores worked in the engine in the page.
 
-# The column of the advice's figure in the view and in the download.
+# The columns of the advice's figure and of a refused row's problem code.
 ADVICE_COLUMN = "ADVICE"
+ERROR_COLUMN = "ERROR"
 
 
 def example_csv(facts, newline="\n"):
@@ -1021,12 +1022,12 @@ def test_table_view_gives_the_example_s_results_and_advice(page, options, facts,
     else:
         table_view.drop(page, "example.csv", data)
     names, rows = table_view.table(page)
+    # The batch's columns, each result's number going with its text.
+    assert names == [name for name in facts.batch_columns if not name.endswith("_value")]
     assert len(rows) == 1
     shown = dict(zip(names, rows[0]))
     assert {symbol: shown[symbol] for symbol in facts.results} == facts.results
-    template = page.script("return RINGCORE_DATA.languages[arguments[0]].advice_text",
-                           facts.language)
-    assert template.replace("{figure}", shown[ADVICE_COLUMN]) == facts.advice_text
+    assert shown[ADVICE_COLUMN] == facts.advice_figure
     assert table_view.problems(page) == []
 
 
@@ -1115,21 +1116,25 @@ def native_batch(options, path):
     return subprocess.run([options.batch_native, path], capture_output=True, check=True).stdout
 
 
+# The range and the decimals of each field a table gives, as a catalogue has them.
+RANGES = {"OD": (40, 300, 0), "ID": (20, 200, 0), "HT": (10, 120, 0), "VIN": (100, 240, 0),
+          "F": (50, 60, 0), "B": (1, 2, 2), "I0": (5, 500, 0), "NT": (1, 100, 0),
+          "PU": (0, 10, 3)}
+
+
 # Rows of every kind a catalogue has: plain cores, fields left empty (their defaults kept),
 # texts no number starts, exponents, blanks and signs.
 def random_catalogue(seed, rows):
     import random
 
     pick = random.Random(seed)
-    symbols = ["OD", "ID", "HT", "VIN", "F", "B", "I0", "NT", "PU"]
+    symbols = list(RANGES)
     odd = ["", "abc", "1e2", " 12 ", "-5", "0", "3.", ".5", "1,5", "99999999"]
 
     def cell(symbol):
         if pick.random() < 0.15:
             return pick.choice(odd)
-        low, high, places = {"OD": (40, 300, 0), "ID": (20, 200, 0), "HT": (10, 120, 0),
-                             "VIN": (100, 240, 0), "F": (50, 60, 0), "B": (1, 2, 2),
-                             "I0": (5, 500, 0), "NT": (1, 100, 0), "PU": (0, 10, 3)}[symbol]
+        low, high, places = RANGES[symbol]
         return f"{pick.uniform(low, high):.{places}f}"
     lines = ["NAME," + ",".join(symbols)]
     lines += [f"core {n}," + ",".join(cell(symbol) for symbol in symbols) for n in range(rows)]
@@ -1137,6 +1142,7 @@ def random_catalogue(seed, rows):
 
 
 def test_table_view_downloads_the_native_batch_s_bytes(page, options, facts, work):
+    assert list(RANGES) == facts.batch_given, "the random rows give every field a table may"
     table_view.open_table(page)
     data = random_catalogue(1, 3000)
     path = os.path.join(work, "catalogue.csv")
@@ -1173,8 +1179,10 @@ def test_table_view_takes_a_hostile_file_row_by_row(page, options, facts, work):
     for good in (0, 5):
         assert {symbol: texts[good] for symbol, texts in results.items()} == facts.results
     assert rows[1][names.index("N1")] not in ("", facts.results["N1"])
-    for bad in (2, 3, 4):
-        assert rows[bad][names.index("ERROR")] != "" and rows[bad][names.index("N1")] == ""
+    codes = [row[names.index(ERROR_COLUMN)] for row in rows]
+    assert codes == ["", "", "too-few-cells", "malformed-quote", "control-character", ""]
+    assert set(codes) <= set(facts.batch_codes) | {""}
+    assert [row[names.index("N1")] for row in rows[2:5]] == ["", "", ""]
     template = page.script("return RINGCORE_DATA.languages[arguments[0]].table.problem_at",
                            facts.language)
     where = [template.replace("{row}", str(row)).replace("{column}", str(column))

@@ -322,7 +322,7 @@
         <translation>A catalogue of cores, row by row</translation>
     </message>
     <message>
-        <source>选择或拖入一个 CSV 文件，其表头以符号命名各栏（如 OD、ID、HT、I0）。每一行如同在新窗口中输入各栏并在 I0 中按回车。文件不会上传：计算在本页中进行。</source>
+        <source>选择或拖入一个 CSV 文件，其标题行以符号命名各列（如 OD、ID、HT、I0）。每一行如同在新窗口中输入各字段并在 I0 中按回车。文件不会上传：计算在本页中进行。</source>
         <translation>Choose or drop a CSV file whose header names its columns by symbol (OD, ID, HT, I0 and so on). Each row is worked as if typed into a fresh window, with Enter pressed in I0. Nothing is uploaded: the file is worked out in this page.</translation>
     </message>
     <message>
@@ -378,7 +378,7 @@
         <translation>Problems in the file</translation>
     </message>
     <message>
-        <source>第 {row} 行，第 {column} 栏：{problem}</source>
+        <source>第 {row} 行第 {column} 列：{problem}</source>
         <translation>Row {row}, column {column}: {problem}</translation>
     </message>
     <message>
@@ -386,7 +386,7 @@
         <translation>Row {row}: {problem}</translation>
     </message>
     <message>
-        <source>按此栏排序</source>
+        <source>按此列排序</source>
         <translation>Sort by this column</translation>
     </message>
     <message>

@@ -322,8 +322,8 @@
         <translation>铁芯目录：逐行计算</translation>
     </message>
     <message>
-        <source>选择或拖入一个 CSV 文件，其表头以符号命名各栏（如 OD、ID、HT、I0）。每一行如同在新窗口中输入各栏并在 I0 中按回车。文件不会上传：计算在本页中进行。</source>
-        <translation>选择或拖入一个 CSV 文件，其表头以符号命名各栏（如 OD、ID、HT、I0）。每一行如同在新窗口中输入各栏并在 I0 中按回车。文件不会上传：计算在本页中进行。</translation>
+        <source>选择或拖入一个 CSV 文件，其标题行以符号命名各列（如 OD、ID、HT、I0）。每一行如同在新窗口中输入各字段并在 I0 中按回车。文件不会上传：计算在本页中进行。</source>
+        <translation>选择或拖入一个 CSV 文件，其标题行以符号命名各列（如 OD、ID、HT、I0）。每一行如同在新窗口中输入各字段并在 I0 中按回车。文件不会上传：计算在本页中进行。</translation>
     </message>
     <message>
         <source>选择 CSV 文件…</source>
@@ -378,16 +378,16 @@
         <translation>文件中的问题</translation>
     </message>
     <message>
-        <source>第 {row} 行，第 {column} 栏：{problem}</source>
-        <translation>第 {row} 行，第 {column} 栏：{problem}</translation>
+        <source>第 {row} 行第 {column} 列：{problem}</source>
+        <translation>第 {row} 行第 {column} 列：{problem}</translation>
     </message>
     <message>
         <source>第 {row} 行：{problem}</source>
         <translation>第 {row} 行：{problem}</translation>
     </message>
     <message>
-        <source>按此栏排序</source>
-        <translation>按此栏排序</translation>
+        <source>按此列排序</source>
+        <translation>按此列排序</translation>
     </message>
     <message>
         <source>表格：一次计算整个铁芯目录</source>

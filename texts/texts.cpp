@@ -373,8 +373,8 @@ QString TableTitle() {
 
 QString TableIntro() {
   return Q::translate("Table",
-                      "选择或拖入一个 CSV 文件，其表头以符号命名各栏（如 OD、ID、HT、I0）。"
-                      "每一行如同在新窗口中输入各栏并在 I0 中按回车。文件不会上传："
+                      "选择或拖入一个 CSV 文件，其标题行以符号命名各列（如 OD、ID、HT、I0）。"
+                      "每一行如同在新窗口中输入各字段并在 I0 中按回车。文件不会上传："
                       "计算在本页中进行。");
 }
 
@@ -431,7 +431,7 @@ QString TableProblems() {
 }
 
 QString TableProblemAt() {
-  return Q::translate("Table", "第 {row} 行，第 {column} 栏：{problem}");
+  return Q::translate("Table", "第 {row} 行第 {column} 列：{problem}");
 }
 
 QString TableProblemInRow() {
@@ -439,7 +439,7 @@ QString TableProblemInRow() {
 }
 
 QString TableSortBy() {
-  return Q::translate("Table", "按此栏排序");
+  return Q::translate("Table", "按此列排序");
 }
 
 QString TableLink() {

@@ -1018,6 +1018,8 @@ def test_table_view_gives_the_example_s_results_and_advice(page, options, facts,
         path = os.path.join(work, "example.csv")
         with open(path, "wb") as file:
             file.write(data)
+        # The same file chosen again is worked afresh.
+        table_view.choose(page, path)
         table_view.choose(page, path)
     else:
         table_view.drop(page, "example.csv", data)

@@ -302,9 +302,21 @@
     document.documentElement.dataset.stopped = "true";
   }
 
-  function choose(files) {
-    if (files && files.length > 0 && engine && !engine.broken) {
-      work(files[0]);
+  // One file at a time, as the engine holds one table: while a file is worked the file
+  // field is disabled and a file dropped is ignored.
+  let working = false;
+
+  async function choose(files) {
+    if (!files || files.length === 0 || !engine || engine.broken || working) {
+      return;
+    }
+    working = true;
+    byId("file").disabled = true;
+    try {
+      await work(files[0]);
+    } finally {
+      working = false;
+      byId("file").disabled = engine.broken;
     }
   }
 
@@ -330,7 +342,12 @@
   async function start() {
     fillTexts();
     bindDrop();
-    byId("file").addEventListener("change", (event) => choose(event.target.files));
+    // Emptied once taken, so that the same file chosen again is worked again.
+    byId("file").addEventListener("change", (event) => {
+      const files = [...event.target.files];
+      event.target.value = "";
+      choose(files);
+    });
     byId("filter").addEventListener("input", onFilter);
     byId("download").addEventListener("click", download);
     byId("print").addEventListener("click", () => window.print());

@@ -12,6 +12,7 @@ emulated screens, touch and networks, scripts before the page's, raw key events,
 accessibility tree) and what the server alone does runs in Chromium's run only.
 """
 
+import base64
 import gzip
 import html.parser
 import json
@@ -47,7 +48,7 @@ OPENED_AS_FILE = {"zh": "本页不能直接从文件打开，须经 HTTP 提供"
 START_FAILED = {"zh": "程序无法启动。请重新载入本页", "en": "The program could not start. Reload"}
 
 # Loaded before the page: the engine's exports, each counted once the engine has trapped,
-# and ringcore_respond_to_key trapping when the test sets self.ringcoreTest.trap.
+# and the export that the test names in self.ringcoreTest.trap trapping when next called.
 TRAPPING_ENGINE = """
 (() => {
   self.ringcoreTest = { trap: false, trapped: false, callsAfter: 0 };
@@ -57,7 +58,7 @@ TRAPPING_ENGINE = """
       exports[name] = typeof value !== "function" ? value : (...args) => {
         if (self.ringcoreTest.trapped) {
           self.ringcoreTest.callsAfter += 1;
-        } else if (self.ringcoreTest.trap && name === "ringcore_respond_to_key") {
+        } else if (self.ringcoreTest.trap === name) {
           self.ringcoreTest.trapped = true;
           throw new WebAssembly.RuntimeError("unreachable");
         }
@@ -672,7 +673,7 @@ def test_a_failure_in_the_engine_stops_the_page_for_good(page, options, facts):
     page.wait_ready()
     page.click("OD")
     page.type("100")
-    page.script("self.ringcoreTest.trap = true")
+    page.script("self.ringcoreTest.trap = 'ringcore_respond_to_key'")
     page.press("Return")
     wait_for(5, "the page to stop",
              lambda: page.script("return document.documentElement.dataset.stopped === 'true'"))
@@ -1241,3 +1242,22 @@ def test_table_view_gives_what_typing_each_row_into_the_window_gives(page, facts
         typed = {field.symbol: page.read(field.symbol) for field in facts.fields}
         assert {symbol: row[names.index(symbol)] for symbol in typed} == typed, line
         assert row[names.index(ADVICE_COLUMN)] == figure, line
+
+
+def test_a_failure_in_the_engine_stops_the_table_view_for_good(page, options, facts):
+    chromium_only(options, "a script before the page's")
+    page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                {"source": TRAPPING_ENGINE})
+    table_view.open_table(page)
+    page.script("self.ringcoreTest.trap = 'ringcore_batch_feed'")
+    page.script(table_view.DROP, "example.csv", base64.b64encode(example_csv(facts)).decode())
+    wait_for(5, "the view to stop",
+             lambda: page.script("return document.documentElement.dataset.stopped === 'true'"))
+    assert page.script("return [stopped.textContent, stopped.hidden, file.disabled]") == [
+        page.script("return RINGCORE_DATA.languages[arguments[0]].stopped", facts.language),
+        False, True]
+    page.script(table_view.DROP, "example.csv", base64.b64encode(example_csv(facts)).decode())
+    assert page.script("return self.ringcoreTest.callsAfter") == 0
+    reported = page.warnings()
+    assert len(reported) == 1 and "the engine failed" in reported[0], reported
+    page.console.clear()

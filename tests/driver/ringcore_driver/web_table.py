@@ -9,7 +9,7 @@ import base64
 from .proc import Failure, wait_for
 
 # A file dropped as a browser drops one: a File in the drop event's DataTransfer.
-_DROP = """
+DROP = """
 const [name, encoded] = arguments;
 const bytes = Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0));
 const transfer = new DataTransfer();
@@ -87,7 +87,7 @@ def choose(page, path, timeout=30):
 def drop(page, name, data, timeout=30):
     """`data` (bytes) dropped on the view as a file named `name`."""
     page.script("document.documentElement.dataset.table = ''")
-    page.script(_DROP, name, base64.b64encode(data).decode("ascii"))
+    page.script(DROP, name, base64.b64encode(data).decode("ascii"))
     _wait_done(page, timeout)
 
 

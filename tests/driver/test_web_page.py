@@ -1078,6 +1078,12 @@ def test_table_view_sorts_by_a_column_and_filters_by_numbers(page, facts):
         assert sorted(map(tuple, table_view.table(page)[1])) == expected, text
     assert table_view.filter_by(page, "") == ""
     assert len(table_view.table(page)[1]) == len(everything)
+    # Another file starts unsorted and unfiltered.
+    table_view.filter_by(page, "N1 <= 800")
+    table_view.drop(page, "example.csv", example_csv(facts))
+    assert len(table_view.table(page)[1]) == 1
+    assert page.script("return [filter.value, document.querySelector('[aria-sort]')]") == [
+        "", None]
 
 
 def test_table_view_at_a_phone_width_and_printed(page, options, facts, artifacts, work):

@@ -100,7 +100,12 @@
     rows = [];
     output = [];
     fileName = file.name;
+    // A new file starts unsorted and unfiltered: its columns may be others.
     sort = { column: -1, ascending: true };
+    conditions = [];
+    byId("filter").value = "";
+    byId("filter").removeAttribute("aria-invalid");
+    byId("filter-error").textContent = "";
     shown = PAGE_ROWS;
     byId("problem-list").textContent = "";
     byId("problems").hidden = true;
@@ -134,8 +139,13 @@
       }
       return;
     }
+    // A file whose header stops the table has its problem to show, and no table.
     byId("commands").hidden = columns.length === 0;
-    draw();
+    if (columns.length > 0) {
+      draw();
+    } else {
+      byId("status").textContent = "";
+    }
     document.documentElement.dataset.table = "done";
   }
 

@@ -316,6 +316,85 @@
     </message>
 </context>
 <context>
+    <name>Table</name>
+    <message>
+        <source>铁芯目录：逐行计算</source>
+        <translation>A catalogue of cores, row by row</translation>
+    </message>
+    <message>
+        <source>选择或拖入一个 CSV 文件，其标题行以符号命名各列（如 OD、ID、HT、I0）。每一行如同在新窗口中输入各字段并在 I0 中按回车。文件不会上传：计算在本页中进行。</source>
+        <translation>Choose or drop a CSV file whose header names its columns by symbol (OD, ID, HT, I0 and so on). Each row is worked as if typed into a fresh window, with Enter pressed in I0. Nothing is uploaded: the file is worked out in this page.</translation>
+    </message>
+    <message>
+        <source>选择 CSV 文件…</source>
+        <translation>Choose a CSV file…</translation>
+    </message>
+    <message>
+        <source>或将文件拖放到此处</source>
+        <translation>or drop it here</translation>
+    </message>
+    <message>
+        <source>筛选</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>条件以逗号分隔，例如 N1 &lt;= 800, PU &gt;= 5</source>
+        <translation>Conditions separated by commas, e.g. N1 &lt;= 800, PU &gt;= 5</translation>
+    </message>
+    <message>
+        <source>无法理解的条件：{condition}</source>
+        <translation>Not understood: {condition}</translation>
+    </message>
+    <message>
+        <source>下载 CSV</source>
+        <translation>Download the CSV</translation>
+    </message>
+    <message>
+        <source>打印</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>返回计算窗口</source>
+        <translation>Back to the window</translation>
+    </message>
+    <message>
+        <source>显示 {shown} / {rows} 行</source>
+        <translation>{shown} of {rows} rows shown</translation>
+    </message>
+    <message>
+        <source>再显示 {count} 行</source>
+        <translation>Show {count} more rows</translation>
+    </message>
+    <message>
+        <source>正在计算…</source>
+        <translation>Working…</translation>
+    </message>
+    <message>
+        <source>无法读取此文件。</source>
+        <translation>This file cannot be read.</translation>
+    </message>
+    <message>
+        <source>文件中的问题</source>
+        <translation>Problems in the file</translation>
+    </message>
+    <message>
+        <source>第 {row} 行第 {column} 列：{problem}</source>
+        <translation>Row {row}, column {column}: {problem}</translation>
+    </message>
+    <message>
+        <source>第 {row} 行：{problem}</source>
+        <translation>Row {row}: {problem}</translation>
+    </message>
+    <message>
+        <source>按此列排序</source>
+        <translation>Sort by this column</translation>
+    </message>
+    <message>
+        <source>表格：一次计算整个铁芯目录</source>
+        <translation>Table: a whole catalogue of cores at once</translation>
+    </message>
+</context>
+<context>
     <name>Window</name>
     <message>
         <source>请输入基本参数</source>

@@ -316,6 +316,85 @@
     </message>
 </context>
 <context>
+    <name>Table</name>
+    <message>
+        <source>铁芯目录：逐行计算</source>
+        <translation>铁芯目录：逐行计算</translation>
+    </message>
+    <message>
+        <source>选择或拖入一个 CSV 文件，其标题行以符号命名各列（如 OD、ID、HT、I0）。每一行如同在新窗口中输入各字段并在 I0 中按回车。文件不会上传：计算在本页中进行。</source>
+        <translation>选择或拖入一个 CSV 文件，其标题行以符号命名各列（如 OD、ID、HT、I0）。每一行如同在新窗口中输入各字段并在 I0 中按回车。文件不会上传：计算在本页中进行。</translation>
+    </message>
+    <message>
+        <source>选择 CSV 文件…</source>
+        <translation>选择 CSV 文件…</translation>
+    </message>
+    <message>
+        <source>或将文件拖放到此处</source>
+        <translation>或将文件拖放到此处</translation>
+    </message>
+    <message>
+        <source>筛选</source>
+        <translation>筛选</translation>
+    </message>
+    <message>
+        <source>条件以逗号分隔，例如 N1 &lt;= 800, PU &gt;= 5</source>
+        <translation>条件以逗号分隔，例如 N1 &lt;= 800, PU &gt;= 5</translation>
+    </message>
+    <message>
+        <source>无法理解的条件：{condition}</source>
+        <translation>无法理解的条件：{condition}</translation>
+    </message>
+    <message>
+        <source>下载 CSV</source>
+        <translation>下载 CSV</translation>
+    </message>
+    <message>
+        <source>打印</source>
+        <translation>打印</translation>
+    </message>
+    <message>
+        <source>返回计算窗口</source>
+        <translation>返回计算窗口</translation>
+    </message>
+    <message>
+        <source>显示 {shown} / {rows} 行</source>
+        <translation>显示 {shown} / {rows} 行</translation>
+    </message>
+    <message>
+        <source>再显示 {count} 行</source>
+        <translation>再显示 {count} 行</translation>
+    </message>
+    <message>
+        <source>正在计算…</source>
+        <translation>正在计算…</translation>
+    </message>
+    <message>
+        <source>无法读取此文件。</source>
+        <translation>无法读取此文件。</translation>
+    </message>
+    <message>
+        <source>文件中的问题</source>
+        <translation>文件中的问题</translation>
+    </message>
+    <message>
+        <source>第 {row} 行第 {column} 列：{problem}</source>
+        <translation>第 {row} 行第 {column} 列：{problem}</translation>
+    </message>
+    <message>
+        <source>第 {row} 行：{problem}</source>
+        <translation>第 {row} 行：{problem}</translation>
+    </message>
+    <message>
+        <source>按此列排序</source>
+        <translation>按此列排序</translation>
+    </message>
+    <message>
+        <source>表格：一次计算整个铁芯目录</source>
+        <translation>表格：一次计算整个铁芯目录</translation>
+    </message>
+</context>
+<context>
     <name>Window</name>
     <message>
         <source>请输入基本参数</source>

@@ -13,7 +13,7 @@ namespace {
 
 // Every text is looked up as lupdate finds it, QCoreApplication::translate with literal
 // context and source; the contexts are the parts of the program: Window, Field, Message,
-// Print, CommandLine, Batch and Page (the page's own).
+// Print, CommandLine, Batch, Page (the page's own) and Table (the page's table view).
 using Q = QCoreApplication;
 
 struct CaptionRow {
@@ -365,6 +365,85 @@ QString PageStopped() {
 
 QString PageUpdateReady() {
   return Q::translate("Page", "有新版本：重新载入");
+}
+
+QString TableTitle() {
+  return Q::translate("Table", "铁芯目录：逐行计算");
+}
+
+QString TableIntro() {
+  return Q::translate("Table",
+                      "选择或拖入一个 CSV 文件，其标题行以符号命名各列（如 OD、ID、HT、I0）。"
+                      "每一行如同在新窗口中输入各字段并在 I0 中按回车。文件不会上传："
+                      "计算在本页中进行。");
+}
+
+QString TableChoose() {
+  return Q::translate("Table", "选择 CSV 文件…");
+}
+
+QString TableDrop() {
+  return Q::translate("Table", "或将文件拖放到此处");
+}
+
+QString TableFilter() {
+  return Q::translate("Table", "筛选");
+}
+
+QString TableFilterHelp() {
+  return Q::translate("Table", "条件以逗号分隔，例如 N1 <= 800, PU >= 5");
+}
+
+QString TableFilterInvalid() {
+  return Q::translate("Table", "无法理解的条件：{condition}");
+}
+
+QString TableDownload() {
+  return Q::translate("Table", "下载 CSV");
+}
+
+QString TablePrint() {
+  return Q::translate("Table", "打印");
+}
+
+QString TableBack() {
+  return Q::translate("Table", "返回计算窗口");
+}
+
+QString TableCount() {
+  return Q::translate("Table", "显示 {shown} / {rows} 行");
+}
+
+QString TableMore() {
+  return Q::translate("Table", "再显示 {count} 行");
+}
+
+QString TableWorking() {
+  return Q::translate("Table", "正在计算…");
+}
+
+QString TableUnreadable() {
+  return Q::translate("Table", "无法读取此文件。");
+}
+
+QString TableProblems() {
+  return Q::translate("Table", "文件中的问题");
+}
+
+QString TableProblemAt() {
+  return Q::translate("Table", "第 {row} 行第 {column} 列：{problem}");
+}
+
+QString TableProblemInRow() {
+  return Q::translate("Table", "第 {row} 行：{problem}");
+}
+
+QString TableSortBy() {
+  return Q::translate("Table", "按此列排序");
+}
+
+QString TableLink() {
+  return Q::translate("Table", "表格：一次计算整个铁芯目录");
 }
 
 QString VersionLine() {

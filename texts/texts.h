@@ -99,4 +99,32 @@ QString StartFailed();
 QString ResultItem(const QString& caption, const QString& text);
 QString ResultSeparator();
 
+// The page's table view, which works a CSV file of cores row by row: its title, what it
+// asks for, its commands, the filter's help and its complaint about a condition
+// ({condition}), the count of rows shown ({shown} of {rows}), the link to more rows
+// ({count}), what it says while it works, when it cannot read a file, and over its list of
+// the file's problems; the window page's link to it.
+QString TableTitle();
+QString TableIntro();
+QString TableChoose();
+QString TableDrop();
+QString TableFilter();
+QString TableFilterHelp();
+QString TableFilterInvalid();
+QString TableDownload();
+QString TablePrint();
+QString TableBack();
+QString TableCount();
+QString TableMore();
+QString TableWorking();
+QString TableUnreadable();
+QString TableProblems();
+// One problem of the file: where it is ({row}, {column}, counted from 1 as a spreadsheet
+// counts them) and what it is ({problem}); a problem of the whole file is its text alone.
+QString TableProblemAt();
+// A problem of a whole row ({row}, {problem}).
+QString TableProblemInRow();
+QString TableSortBy();
+QString TableLink();
+
 }  // namespace ringcore::texts

@@ -26,4 +26,14 @@ inline constexpr std::int32_t kMaxInputUnits = 65536;
 inline constexpr std::int32_t kSelectGroup = 1;
 inline constexpr int kOwnSelectionShift = 1;
 
+// The most bytes of a CSV file that ringcore_batch_input takes at once: the page hands a
+// file over in pieces of this size and takes the rows each piece finished, so that a file
+// of any length runs in the engine's fixed memory. 16 KiB of the shortest rows ("1\n")
+// make 8 Ki rows of the view's cells, a few MiB, well within the module's 32 MiB.
+inline constexpr std::int32_t kBatchChunkBytes = 16384;
+
+// ringcore_batch_column_field's answer for a column that is no field's (the advice's
+// figure, a column of the file's own).
+inline constexpr std::int32_t kNoField = -1;
+
 }  // namespace ringcore::web

@@ -1,11 +1,13 @@
 // The C ABI's contract as the page relies on it, on the shipped ringcore.wasm under Node.js:
 // indices out of range touch nothing, ringcore_input refuses what it cannot take and leaves
 // the engine whole, and after a trap the page's gate (page/engine_gate.js) enters the engine
-// no more. Usage: node abi_contract_test.mjs SITE_DIR FACTS_FILE
+// no more; a table of cores gives the same whatever pieces its file comes in, and runs in
+// the same memory whatever its length. Usage: node abi_contract_test.mjs SITE_DIR FACTS_FILE
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import process from "node:process";
+import { Buffer } from "node:buffer";
 import vm from "node:vm";
 
 const [site, factsFile] = process.argv.slice(2);
@@ -24,7 +26,7 @@ function siteFile(name) {
 }
 
 const facts = JSON.parse(fs.readFileSync(factsFile, "utf8"));
-const context = { self: {}, Uint16Array, Uint8Array, String, Error };
+const context = { self: {}, Uint16Array, Uint8Array, String, Error, TextDecoder };
 vm.runInNewContext(fs.readFileSync(siteFile("data.js"), "utf8"), context);
 vm.runInNewContext(fs.readFileSync(siteFile("engine_gate.js"), "utf8"), context);
 const DATA = context.self.RINGCORE_DATA;
@@ -58,6 +60,49 @@ function assertWorkedResults(gate) {
   }
   assert.equal(gate.call("ringcore_message_count"), 1);
 }
+
+// A table of cores fed to the engine in pieces of `piece` bytes (at most a chunk), as the
+// page feeds it: after each piece the rows, bytes and problems are taken. `onPiece` hears
+// of each piece's end.
+function runBatch(gate, bytes, piece = ABI.batch_chunk_bytes, onPiece = () => {}) {
+  const taken = { rows: [], output: [], problems: [] };
+  const take = () => {
+    const columns = gate.call("ringcore_batch_column_count");
+    for (let r = 0; r < gate.call("ringcore_batch_row_count"); ++r) {
+      const cells = [];
+      for (let c = 0; c < columns; ++c) {
+        cells.push([gate.utf8("ringcore_batch_cell", gate.call("ringcore_batch_cell_bytes", r, c), r, c),
+                    gate.call("ringcore_batch_number", r, c)]);
+      }
+      taken.rows.push([gate.call("ringcore_batch_row_line", r), cells]);
+    }
+    gate.call("ringcore_batch_take_rows");
+    taken.output.push(gate.bytes("ringcore_batch_output", gate.call("ringcore_batch_output_bytes")));
+    gate.call("ringcore_batch_take_output");
+    for (let i = 0; i < gate.call("ringcore_batch_problem_count"); ++i) {
+      taken.problems.push(["id", "row", "column"].map((what) => gate.call(`ringcore_batch_problem_${what}`, i)));
+    }
+    gate.call("ringcore_batch_take_problems");
+  };
+  gate.call("ringcore_batch_start");
+  for (let at = 0; at < bytes.length; at += piece) {
+    const part = bytes.subarray(at, at + piece);
+    assert.ok(gate.putBytes("ringcore_batch_input", part));
+    gate.call("ringcore_batch_feed", part.length);
+    take();
+    onPiece(at + part.length);
+  }
+  gate.call("ringcore_batch_finish");
+  take();
+  taken.output = Buffer.concat(taken.output);
+  return taken;
+}
+
+const encode = (text) => new TextEncoder().encode(text);
+const exampleCsv = () => {
+  const inputs = facts.worked_example.inputs;
+  return `${inputs.map(([symbol]) => symbol).join(",")}\r\n${inputs.map(([, text]) => text).join(",")}\r\n`;
+};
 
 const tests = {
   "indices out of range read as nothing and change nothing"() {
@@ -138,6 +183,58 @@ const tests = {
     assert.equal(failures.length, 1);
   },
 };
+
+Object.assign(tests, {
+  "a table's indices out of range read as nothing, its refused lengths as null"() {
+    const gate = start();
+    runBatch(gate, encode(exampleCsv()));
+    for (const length of [-1, ABI.batch_chunk_bytes + 1, 1 << 30]) {
+      assert.equal(gate.call("ringcore_batch_input", length), 0, `${length} bytes`);
+    }
+    gate.call("ringcore_batch_input", 2);
+    gate.call("ringcore_batch_feed", 3);
+    for (const index of [-1, 0, 1 << 30]) {
+      assert.equal(gate.call("ringcore_batch_cell_bytes", index, 0), 0);
+      assert.equal(gate.utf8("ringcore_batch_cell", 0, index, index), "");
+      assert.ok(Number.isNaN(gate.call("ringcore_batch_number", index, 0)));
+      assert.equal(gate.call("ringcore_batch_row_line", index), -1);
+      assert.equal(gate.call("ringcore_batch_problem_id", index), -1);
+      assert.equal(gate.call("ringcore_batch_problem_row", index), 0);
+    }
+    for (const column of [-1, 1 << 30]) {
+      assert.equal(gate.call("ringcore_batch_column_name_bytes", column), 0);
+      assert.equal(gate.call("ringcore_batch_column_field", column), ABI.no_field);
+    }
+  },
+
+  "a table gives the same in pieces of any size"() {
+    // A BOM, CRLF, a quoted line break, a refused row and a good one after it.
+    const bytes = encode("\ufeffNOTE;OD;ID;HT;I0\r\n\"a\r\nb\";100;60;40;50\r\n" +
+                         "x;9\"0;1;2;3\r\n\"\"\"y\"\"\";100;60;40;50\r\n");
+    const whole = runBatch(start(), bytes);
+    assert.equal(whole.rows.length, 3);
+    assert.deepEqual(whole.problems.map(([, row, column]) => [row, column]), [[3, 2]]);
+    for (const piece of [1, 2, 3, 7]) {
+      assert.deepEqual(runBatch(start(), bytes, piece), whole, `pieces of ${piece}`);
+    }
+  },
+
+  "a table of any length runs in the same memory"() {
+    const gate = start();
+    const inputs = facts.worked_example.inputs;
+    const row = `${inputs.map(([, text]) => text).join(",")}\n`;
+    const rows = 100000;
+    const bytes = encode(`${inputs.map(([symbol]) => symbol).join(",")}\n${row.repeat(rows)}`);
+    let early = 0;
+    const taken = runBatch(gate, bytes, ABI.batch_chunk_bytes, (done) => {
+      if (early === 0 && done >= bytes.length / 10) {
+        early = gate.exports.memory.buffer.byteLength;
+      }
+    });
+    assert.equal(taken.rows.length, rows);
+    assert.equal(gate.exports.memory.buffer.byteLength, early);
+  },
+});
 
 let failed = 0;
 for (const [name, test] of Object.entries(tests)) {

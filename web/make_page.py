@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the page's folder: each language's HTML (index.html and en.html, each with its
-title, description and manifest, from which the installed app opens in that language), the
-window drawn in it at run time from the page data (written by the build's host tool
+title, description and manifest, from which the installed app opens in that language) and
+its table view's (table.html, table-en.html), the window drawn in it at run time from the
+page data (written by the build's host tool
 web/write_page_data.cpp), the engine's wasm, the pictures as the
 window's assets draw them, and the program's faces as web fonts.
 
@@ -39,7 +40,7 @@ from page_server import COMPRESSED, ENTRIES, hashed_name
 
 # The page's files that its service worker holds, beside index.html.
 PICTURES = ["core-1x.png", "core-2x.png", "icon-1x.png", "icon-2x.png"]
-SOURCES = ["page.css", "page.js", "engine_gate.js"]
+SOURCES = ["page.css", "page.js", "engine_gate.js", "table.css", "table.js"]
 FACES = {"sans": "sans.otf", "song": "song.otf"}
 
 
@@ -85,6 +86,35 @@ def manifest_name(code):
     return "manifest.webmanifest" if code == "zh" else f"manifest-{code}.webmanifest"
 
 
+def fill(template, values, name):
+    """The template with each @KEY@ replaced by its value, escaped for HTML."""
+    for key, value in values.items():
+        template = template.replace(f"@{key}@", html.escape(value))
+    if re.search(r"@[A-Z_]+@", template):
+        raise SystemExit(f"make_page.py: a placeholder is left in {name}")
+    return template
+
+
+def write_table(out, template, code, language, languages):
+    """The language's table view, which names the language's window and the other
+    language's view."""
+    other = next(language for other_code, language in languages.items() if other_code != code)
+    values = {
+        "CODE": code,
+        "HTML_LANG": language["html_lang"],
+        "TITLE": language["table"]["title"],
+        "MANIFEST": manifest_name(code),
+        "NOSCRIPT": language["noscript"],
+        "BACK_HREF": language["start_url"],
+        "SWITCH_HREF": other["table_page"],
+        "SWITCH_LANG": other["html_lang"],
+        "SWITCH_LABEL": language["switch_label"],
+    }
+    with open(os.path.join(out, language["table_page"]), "w", encoding="utf-8",
+              newline="\n") as file:
+        file.write(fill(template, values, language["table_page"]))
+
+
 def write_language(out, template, code, language, languages, product):
     """The language's HTML and its manifest, whose app starts at that HTML."""
     other = next(language for other_code, language in languages.items() if other_code != code)
@@ -99,14 +129,11 @@ def write_language(out, template, code, language, languages, product):
         "SWITCH_HREF": language["switch_href"],
         "SWITCH_LANG": other["html_lang"],
         "SWITCH_LABEL": language["switch_label"],
+        "TABLE_HREF": language["table_page"],
+        "TABLE_LABEL": language["table"]["link"],
     }
-    page = template
-    for key, value in values.items():
-        page = page.replace(f"@{key}@", html.escape(value))
-    if re.search(r"@[A-Z_]+@", page):
-        raise SystemExit(f"make_page.py: a placeholder is left in {language['page']}")
     with open(os.path.join(out, language["page"]), "w", encoding="utf-8", newline="\n") as file:
-        file.write(page)
+        file.write(fill(template, values, language["page"]))
 
     manifest = {
         "name": product,
@@ -170,9 +197,12 @@ def main():
 
     with open(os.path.join(args.sources, "index.html"), encoding="utf-8") as file:
         template = file.read()
+    with open(os.path.join(args.sources, "table.html"), encoding="utf-8") as file:
+        table = file.read()
     for code, language in data["languages"].items():
         write_language(out, template, code, language, data["languages"],
                        page_data["product"][code])
+        write_table(out, table, code, language, data["languages"])
 
     name_by_content(out)
     write_worker(out, os.path.join(args.sources, "sw.js"), args.version)

@@ -19,10 +19,11 @@ import threading
 import urllib.parse
 
 # The files that keep their names from release to release: what a person or a browser opens
-# first (each language's page with its manifest, the icon) and the licence, which a person
-# may link to.
+# first (each language's page with its manifest, its table view, the icon) and the licence,
+# which a person may link to.
 ENTRIES = frozenset({"index.html", "en.html", "manifest.webmanifest",
-                     "manifest-en.webmanifest", "icon.svg", "OFL.txt"})
+                     "manifest-en.webmanifest", "table.html", "table-en.html", "icon.svg",
+                     "OFL.txt"})
 # The names of the files that the build writes a compressed copy of.
 COMPRESSED = (".html", ".css", ".js", ".wasm", ".svg", ".txt", ".webmanifest", ".json")
 # A name by content: the file's stem, 12 hex digits of its SHA-256 and its extension.

@@ -4,9 +4,10 @@
 // selected on focus and what Enter does in it, the frame each control is a child of, the
 // C ABI's numbers (abi_constants.h, and calc/'s key code, key actions, focus reasons and
 // selections), and in every language the window's texts, the advice box's wording with the
-// figure left open as "{figure}", its OK button as Qt words it, the accessible names and the
-// page's own texts. A host tool of the web build, linking only the product's libraries: the
-// page is drawn from this, never from the C++ sources or the tests' facts.
+// figure left open as "{figure}", its OK button as Qt words it, the accessible names, the
+// page's own texts and its table view's. A host tool of the web build, linking only the
+// product's libraries: the page is drawn from this, never from the C++ sources or the
+// tests' facts.
 //
 // Usage: write_page_data FILE
 
@@ -21,6 +22,7 @@
 #include <QString>
 
 #include "calc/advice_message.h"
+#include "calc/batch_problem.h"
 #include "calc/focus_rules.h"
 #include "calc/key_rules.h"
 #include "layout/field_presentation.h"
@@ -101,6 +103,36 @@ QJsonArray Fields(const QJsonValue& described) {
   return fields;
 }
 
+// The table view's own texts (table.js), its placeholders left open in braces, with the
+// wording of each BatchProblemId by its value.
+QJsonObject TableTexts() {
+  namespace texts = ringcore::texts;
+  QJsonArray problems;
+  for (int id = 0; id <= static_cast<int>(ringcore::kLastBatchProblem); ++id) {
+    problems.append(texts::BatchProblemText(static_cast<ringcore::BatchProblemId>(id)));
+  }
+  return QJsonObject{{"problem_ids", problems},
+                     {"title", texts::TableTitle()},
+                     {"intro", texts::TableIntro()},
+                     {"choose", texts::TableChoose()},
+                     {"drop", texts::TableDrop()},
+                     {"filter", texts::TableFilter()},
+                     {"filter_help", texts::TableFilterHelp()},
+                     {"filter_invalid", texts::TableFilterInvalid()},
+                     {"download", texts::TableDownload()},
+                     {"print", texts::TablePrint()},
+                     {"back", texts::TableBack()},
+                     {"count", texts::TableCount()},
+                     {"more", texts::TableMore()},
+                     {"working", texts::TableWorking()},
+                     {"unreadable", texts::TableUnreadable()},
+                     {"problems", texts::TableProblems()},
+                     {"problem_at", texts::TableProblemAt()},
+                     {"problem_in_row", texts::TableProblemInRow()},
+                     {"sort_by", texts::TableSortBy()},
+                     {"link", texts::TableLink()}};
+}
+
 QJsonObject Texts() {
   const ringcore::EngineMessage advice{ringcore::MessageId::CoreMaterialAdvice, "{figure}"};
   QJsonObject texts = ringcore::layout::DescribeWindowTexts();
@@ -123,6 +155,7 @@ QJsonObject Texts() {
   texts.insert("result_item",
                ringcore::texts::ResultItem(QStringLiteral("{caption}"), QStringLiteral("{text}")));
   texts.insert("result_separator", ringcore::texts::ResultSeparator());
+  texts.insert("table", TableTexts());
   return texts;
 }
 
@@ -167,6 +200,8 @@ QJsonObject Abi() {
   abi.insert("max_input_units", web::kMaxInputUnits);
   abi.insert("select_group", web::kSelectGroup);
   abi.insert("own_selection_shift", web::kOwnSelectionShift);
+  abi.insert("batch_chunk_bytes", web::kBatchChunkBytes);
+  abi.insert("no_field", web::kNoField);
   abi.insert("own_selection", QJsonObject{{"keep", static_cast<int>(OwnSelection::Keep)},
                                           {"select_all", static_cast<int>(OwnSelection::SelectAll)},
                                           {"collapse", static_cast<int>(OwnSelection::Collapse)}});

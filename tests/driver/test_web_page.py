@@ -14,6 +14,7 @@ emulated screens, touch and networks, scripts before the page's, raw key events,
 accessibility tree) and what the server alone does runs in Chromium's run only.
 """
 
+import base64
 import gzip
 import html.parser
 import json
@@ -34,6 +35,7 @@ from ringcore_driver.folders import SOURCE_DIR
 from ringcore_driver.engines import page_program, tools
 from ringcore_driver.proc import Failure, require_options, require_tools, wait_for
 from ringcore_driver.web import PageProgram
+from ringcore_driver import web_table as table_view
 from ringcore_driver.xserver import XServer
 
 # The advice box's one button as Qt words it in each language.
@@ -48,7 +50,7 @@ OPENED_AS_FILE = {"zh": "本页不能直接从文件打开，须经 HTTP 提供"
 START_FAILED = {"zh": "程序无法启动。请重新载入本页", "en": "The program could not start. Reload"}
 
 # Loaded before the page: the engine's exports, each counted once the engine has trapped,
-# and ringcore_respond_to_key trapping when the test sets self.ringcoreTest.trap.
+# and the export that the test names in self.ringcoreTest.trap trapping when next called.
 TRAPPING_ENGINE = """
 (() => {
   self.ringcoreTest = { trap: false, trapped: false, callsAfter: 0 };
@@ -58,7 +60,7 @@ TRAPPING_ENGINE = """
       exports[name] = typeof value !== "function" ? value : (...args) => {
         if (self.ringcoreTest.trapped) {
           self.ringcoreTest.callsAfter += 1;
-        } else if (self.ringcoreTest.trap && name === "ringcore_respond_to_key") {
+        } else if (self.ringcoreTest.trap === name) {
           self.ringcoreTest.trapped = true;
           throw new WebAssembly.RuntimeError("unreachable");
         }
@@ -192,8 +194,9 @@ def outside_the_window(page):
 
 def test_tab_walks_the_tab_order_and_leaves_the_window_at_its_ends(page, facts):
     """Inside, the window's own Tab order; after its last control Tab goes on to the
-    language link and past the page's end, and comes back at the first control; Shift+Tab
-    from the link comes back at the last one and leaves before the first."""
+    language link, the table view's link and past the page's end, and comes back at the
+    first control; Shift+Tab from the language link comes back at the last one and leaves
+    before the first."""
     stops = [name for name in facts.tab_stops()
              if name not in (facts.button["calculate"].object_name,
                              facts.button["print"].object_name)]
@@ -211,6 +214,8 @@ def test_tab_walks_the_tab_order_and_leaves_the_window_at_its_ends(page, facts):
     for _ in stops:
         page.press("Tab")
     assert page.focused_id() == "switch"
+    page.press("Tab")
+    assert page.focused_id() == "table-link"
     # Past the page's end: a headless browser has no controls of its own to pass through.
     page.press("Tab")
     assert page.focused_id() == stops[0]
@@ -819,7 +824,8 @@ def test_screens_at_2x_and_a_phone_width(page, options, facts, artifacts, work):
 
 def test_opens_offline_once_opened_and_installs_as_an_app(site, display, options, work):
     """The service worker holds the page's files: with the server gone, the page opens
-    again, ready. Its manifest names the page and the icon."""
+    again, ready, and so does its table view, which works a file as before. Its manifest
+    names the page and the icon."""
     facts = Facts(options.facts, "zh")
     own = Site(options.site)
     program = page_program(options, facts, work, own.url, display)
@@ -839,6 +845,11 @@ def test_opens_offline_once_opened_and_installs_as_an_app(site, display, options
         program.click(facts.inputs[0][0])
         program.type(facts.inputs[0][1])
         assert program.read(facts.inputs[0][0]) == facts.inputs[0][1]
+        table_view.open_table(program)
+        table_view.drop(program, "example.csv", example_csv(facts, "\r\n"))
+        names, rows = table_view.table(program)
+        assert {symbol: rows[0][names.index(symbol)] for symbol in facts.results} == \
+            facts.results
     finally:
         program.stop()
         if own is not None:
@@ -885,7 +896,7 @@ def test_a_failure_in_the_engine_stops_the_page_for_good(page, options, facts):
     page.wait_ready()
     page.click("OD")
     page.type("100")
-    page.script("self.ringcoreTest.trap = true")
+    page.script("self.ringcoreTest.trap = 'ringcore_respond_to_key'")
     page.press("Return")
     wait_for(5, "the page to stop",
              lambda: page.script("return document.documentElement.dataset.stopped === 'true'"))
@@ -1205,3 +1216,277 @@ def test_open_tabs_offer_a_new_release_and_only_the_one_asked_reloads(site, rele
     finally:
         visitor.stop()
         host.stop()
+
+
+# The table view (web/page/table.*): a CSV file of cores worked in the engine in the page.
+
+# The columns of the advice's figure and of a refused row's problem code.
+ADVICE_COLUMN = "ADVICE"
+ERROR_COLUMN = "ERROR"
+
+
+def example_csv(facts, newline="\n"):
+    """The worked example as a one-row CSV: its inputs' symbols and texts."""
+    symbols = ",".join(symbol for symbol, _ in facts.inputs)
+    texts = ",".join(text for _, text in facts.inputs)
+    return f"{symbols}{newline}{texts}{newline}".encode()
+
+
+@pytest.mark.parametrize("how", ["chosen", "dropped"])
+def test_table_view_gives_the_example_s_results_and_advice(page, options, facts, work, how):
+    table_view.open_table(page)
+    data = example_csv(facts)
+    if how == "chosen":
+        if options.engine != "chromium":
+            pytest.skip("a file field filled by WebDriver: Chromium's run only")
+        path = os.path.join(work, "example.csv")
+        with open(path, "wb") as file:
+            file.write(data)
+        # The same file chosen again is worked afresh.
+        table_view.choose(page, path)
+        table_view.choose(page, path)
+    else:
+        table_view.drop(page, "example.csv", data)
+    names, rows = table_view.table(page)
+    # The batch's columns, each result's number going with its text.
+    assert names == [name for name in facts.batch_columns if not name.endswith("_value")]
+    assert len(rows) == 1
+    shown = dict(zip(names, rows[0]))
+    assert {symbol: shown[symbol] for symbol in facts.results} == facts.results
+    assert shown[ADVICE_COLUMN] == facts.advice_figure
+    assert table_view.problems(page) == []
+
+
+# Cores of a catalogue, with turns on either side of 800 and unit losses on either side of
+# 5, and one row whose HT is empty, whose results stay empty.
+CATALOGUE = (b"OD,ID,HT,I0\n100,60,40,50\n120,70,45,60\n80,50,30,40\n90,50,,30\n"
+             b"140,80,50,90\n60,35,25,20\n100,60,40,20\n")
+
+
+def number_of(text):
+    """The number a cell's text starts with, None for none."""
+    import re
+
+    match = re.match(r"[-+]?\d+(\.\d+)?", text)
+    return float(match.group()) if match else None
+
+
+def test_table_view_sorts_by_a_column_and_filters_by_numbers(page, facts):
+    table_view.open_table(page)
+    table_view.drop(page, "catalogue.csv", CATALOGUE)
+    names, everything = table_view.table(page)
+    assert len(everything) == CATALOGUE.count(b"\n") - 1
+    n1, pu = names.index("N1"), names.index("PU")
+
+    assert table_view.sort_by(page, "N1") == "ascending"
+    turns = [number_of(text) for text in table_view.column(page, "N1")]
+    counted = [value for value in turns if value is not None]
+    assert counted == sorted(counted) and turns[len(counted):] == [None]
+    assert table_view.sort_by(page, "N1") == "descending"
+    counted = [number_of(text) for text in table_view.column(page, "N1")][:len(counted)]
+    assert counted == sorted(counted, reverse=True)
+
+    def kept(row):
+        turns, loss = number_of(row[n1]), number_of(row[pu])
+        return turns is not None and turns <= 800 and loss is not None and loss >= 5
+    expected = sorted(map(tuple, filter(kept, everything)))
+    assert 0 < len(expected) < len(everything)
+    for text in ["N1 <= 800, PU >= 5", "n1 ≤ 800；pu ≥ 5"]:
+        assert table_view.filter_by(page, text) == ""
+        assert sorted(map(tuple, table_view.table(page)[1])) == expected, text
+    # A condition it cannot read is named, and the table stays as the last good filter left it.
+    for text in ["N1 <=", "XX > 1", "N1 < eight"]:
+        error = table_view.filter_by(page, text)
+        assert text.split(",")[-1].strip() in error and error, text
+        assert sorted(map(tuple, table_view.table(page)[1])) == expected, text
+    assert table_view.filter_by(page, "") == ""
+    assert len(table_view.table(page)[1]) == len(everything)
+    # Another file starts unsorted and unfiltered.
+    table_view.filter_by(page, "N1 <= 800")
+    table_view.drop(page, "example.csv", example_csv(facts))
+    assert len(table_view.table(page)[1]) == 1
+    assert page.script("return [filter.value, document.querySelector('[aria-sort]')]") == [
+        "", None]
+
+
+def test_table_view_at_a_phone_width_and_printed(page, options, facts, artifacts, work):
+    chromium_only(options, "emulated screens and printing")
+    table_view.open_table(page)
+    rows = 250
+    data = b"OD,ID,HT,I0\n" + b"".join(
+        f"{100 + i},{60 + i % 7},{40 + i % 5},50\n".encode() for i in range(rows))
+    table_view.drop(page, "many.csv", data)
+    # Drawn a page at a time, the rest a click away.
+    drawn = len(table_view.table(page)[1])
+    assert drawn < rows
+    page.script("document.getElementById('more').click()")
+    assert len(table_view.table(page)[1]) == rows
+    assert page.script("return document.getElementById('more').hidden") is True
+    page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": 360, "height": 740, "deviceScaleFactor": 2, "mobile": True})
+    wait_for(5, "the view at 360 px", lambda: page.script(
+        "return document.documentElement.clientWidth") == 360)
+    assert page.script("return document.documentElement.scrollWidth") <= 360
+    page.driver.save_screenshot(os.path.join(artifacts, f"table-phone-{facts.language}.png"))
+    # The printout holds every row, also those not drawn when it was asked for.
+    page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    table_view.drop(page, "many.csv", data)
+    pdf = os.path.join(work, "table.pdf")
+    page.print_pdf(pdf)
+    text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True,
+                          check=True).stdout
+    ods = {int(line.split()[0]) for line in text.splitlines()
+           if line.split() and line.split()[0].isdigit()}
+    assert ods >= set(range(100, 100 + rows))
+    shutil.copyfile(pdf, os.path.join(artifacts, f"table-{facts.language}.pdf"))
+    assert len(table_view.table(page)[1]) == drawn
+
+
+def native_batch(options, path):
+    """The batch core's output for the file at `path`, built for the build machine."""
+    require_options(options, "batch_native")
+    return subprocess.run([options.batch_native, path], capture_output=True, check=True).stdout
+
+
+# The range and the decimals of each field a table gives, as a catalogue has them.
+RANGES = {"OD": (40, 300, 0), "ID": (20, 200, 0), "HT": (10, 120, 0), "VIN": (100, 240, 0),
+          "F": (50, 60, 0), "B": (1, 2, 2), "I0": (5, 500, 0), "NT": (1, 100, 0),
+          "PU": (0, 10, 3)}
+
+
+# Rows of every kind a catalogue has: plain cores, fields left empty (their defaults kept),
+# texts no number starts, exponents, blanks and signs.
+def random_catalogue(seed, rows):
+    import random
+
+    pick = random.Random(seed)
+    symbols = list(RANGES)
+    odd = ["", "abc", "1e2", " 12 ", "-5", "0", "3.", ".5", "1,5", "99999999"]
+
+    def cell(symbol):
+        if pick.random() < 0.15:
+            return pick.choice(odd)
+        low, high, places = RANGES[symbol]
+        return f"{pick.uniform(low, high):.{places}f}"
+    lines = ["NAME," + ",".join(symbols)]
+    lines += [f"core {n}," + ",".join(cell(symbol) for symbol in symbols) for n in range(rows)]
+    return ("\n".join(lines) + "\n").encode()
+
+
+def test_table_view_downloads_the_native_batch_s_bytes(page, options, facts, work):
+    assert list(RANGES) == facts.batch_given, "the random rows give every field a table may"
+    table_view.open_table(page)
+    data = random_catalogue(1, 3000)
+    path = os.path.join(work, "catalogue.csv")
+    with open(path, "wb") as file:
+        file.write(data)
+    table_view.drop(page, "catalogue.csv", data, timeout=120)
+    name, downloaded = table_view.download(page)
+    assert name == "catalogue-results.csv"
+    assert downloaded == native_batch(options, path)
+
+
+# A spreadsheet's semicolon file with a byte order mark and CRLF: quoted cells with quotes
+# and a line break inside, an empty and an extra column of its own; then rows the batch
+# refuses, each named with its row and column, and a good row after them.
+HOSTILE = ("\ufeffNOTE;OD;ID;HT;I0;EXTRA\r\n"
+           "\"a \"\"quoted\"\" note\";100;60;40;50;\r\n"
+           "\"two\nlines\";120;70;45;60;x\r\n"
+           "short;80;50\r\n"
+           "quote;9\"0;50;30;40;\r\n"
+           "tab;\"8\t0\";50;30;40;\r\n"
+           "last;100;60;40;50;\r\n").encode()
+
+
+def test_table_view_takes_a_hostile_file_row_by_row(page, options, facts, work):
+    table_view.open_table(page)
+    path = os.path.join(work, "hostile.csv")
+    with open(path, "wb") as file:
+        file.write(HOSTILE)
+    table_view.drop(page, "hostile.csv", HOSTILE)
+    names, rows = table_view.table(page)
+    assert [row[names.index("NOTE")] for row in rows] == [
+        'a "quoted" note', "two\nlines", "short", "quote", "tab", "last"]
+    results = {symbol: [row[names.index(symbol)] for row in rows] for symbol in facts.results}
+    for good in (0, 5):
+        assert {symbol: texts[good] for symbol, texts in results.items()} == facts.results
+    assert rows[1][names.index("N1")] not in ("", facts.results["N1"])
+    codes = [row[names.index(ERROR_COLUMN)] for row in rows]
+    assert codes == ["", "", "too-few-cells", "malformed-quote", "control-character", ""]
+    assert set(codes) <= set(facts.batch_codes) | {""}
+    assert [row[names.index("N1")] for row in rows[2:5]] == ["", "", ""]
+    template = page.script("return RINGCORE_DATA.languages[arguments[0]].table.problem_at",
+                           facts.language)
+    where = [template.replace("{row}", str(row)).replace("{column}", str(column))
+             .split("{problem}")[0] for row, column in ((4, 4), (5, 2), (6, 2))]
+    listed = table_view.problems(page)
+    assert len(listed) == 3 and all(item.startswith(at) for item, at in zip(listed, where))
+    _, downloaded = table_view.download(page)
+    assert downloaded == native_batch(options, path)
+    assert downloaded.startswith(b"\xef\xbb\xbfNOTE;EXTRA;") and b"\r\n" in downloaded
+
+
+@pytest.mark.parametrize("data", [b"", b"NAME,PRICE\nx,1\n", b"OD,od\n1,2\n"],
+                         ids=["empty", "no-field", "field-twice"])
+def test_table_view_says_why_a_file_gives_no_table(page, facts, data):
+    table_view.open_table(page)
+    table_view.drop(page, "wrong.csv", data)
+    assert table_view.table(page)[1] == []
+    texts = page.script("return RINGCORE_DATA.languages[arguments[0]].table.problem_ids",
+                        facts.language)
+    listed = table_view.problems(page)
+    assert len(listed) == 1 and any(listed[0].endswith(text) for text in texts)
+    assert page.script("return document.getElementById('commands').hidden") is True
+
+
+def test_table_view_gives_what_typing_each_row_into_the_window_gives(page, facts):
+    """A few random rows, each typed into a fresh window as a person types it and Enter
+    pressed in I0: every field's text and the advice's figure as the view shows them."""
+    data = random_catalogue(2, 6)
+    window = page.url
+    table_view.open_table(page)
+    table_view.drop(page, "catalogue.csv", data)
+    names, rows = table_view.table(page)
+    header = data.decode().splitlines()[0].split(",")
+    template = page.script("return RINGCORE_DATA.languages[arguments[0]].advice_text",
+                           facts.language)
+    before, after = template.split("{figure}")
+    for line, row in zip(data.decode().splitlines()[1:], rows):
+        page.driver.get(window)
+        page.wait_ready()
+        for symbol, text in zip(header[1:], line.split(",")[1:]):
+            if text:
+                page.click(symbol)
+                page.script("document.activeElement.select()")
+                page.type(text)
+        page.click("I0")
+        page.press("Return")
+        figure = ""
+        try:
+            shown = wait_for(2, "an advice box", page.advice)
+            figure = shown[1][len(before):len(shown[1]) - len(after)]
+            page.dismiss_advice()
+        except Failure:
+            pass
+        typed = {field.symbol: page.read(field.symbol) for field in facts.fields}
+        assert {symbol: row[names.index(symbol)] for symbol in typed} == typed, line
+        assert row[names.index(ADVICE_COLUMN)] == figure, line
+
+
+def test_a_failure_in_the_engine_stops_the_table_view_for_good(page, options, facts):
+    chromium_only(options, "a script before the page's")
+    page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                {"source": TRAPPING_ENGINE})
+    table_view.open_table(page)
+    page.script("self.ringcoreTest.trap = 'ringcore_batch_feed'")
+    page.script(table_view.DROP, "example.csv", base64.b64encode(example_csv(facts)).decode())
+    wait_for(5, "the view to stop",
+             lambda: page.script("return document.documentElement.dataset.stopped === 'true'"))
+    assert page.script("return [stopped.textContent, stopped.hidden, file.disabled]") == [
+        page.script("return RINGCORE_DATA.languages[arguments[0]].stopped", facts.language),
+        False, True]
+    page.script(table_view.DROP, "example.csv", base64.b64encode(example_csv(facts)).decode())
+    assert page.script("return self.ringcoreTest.callsAfter") == 0
+    reported = page.warnings()
+    assert len(reported) == 1 and "the engine failed" in reported[0], reported
+    page.console.clear()

@@ -5,6 +5,22 @@
 "use strict";
 
 self.RingcoreEngineGate = class EngineGate {
+  // The page's engine (ringcore.wasm), compiled as it streams in where the server sends it
+  // as application/wasm, and initialized behind a gate of its own.
+  static async load(onBroken) {
+    const response = fetch("ringcore.wasm");
+    let instance;
+    try {
+      ({ instance } = await WebAssembly.instantiateStreaming(response, {}));
+    } catch {
+      const bytes = await (await fetch("ringcore.wasm")).arrayBuffer();
+      ({ instance } = await WebAssembly.instantiate(bytes, {}));
+    }
+    const gate = new EngineGate(instance.exports, onBroken);
+    gate.call("_initialize");
+    return gate;
+  }
+
   constructor(exports, onBroken) {
     this.exports = exports;
     this.onBroken = onBroken;
@@ -48,6 +64,30 @@ self.RingcoreEngineGate = class EngineGate {
       text += String.fromCharCode.apply(null, units.subarray(i, Math.min(length, i + 4096)));
     }
     return text;
+  }
+
+  // Bytes into the engine: `bytes` copied into the buffer that the export `name` gives for
+  // their length (a Uint8Array of at most the length it takes); false when it refuses.
+  putBytes(name, bytes) {
+    const pointer = this.call(name, bytes.length);
+    if (pointer === 0) {
+      return false;
+    }
+    new Uint8Array(this.exports.memory.buffer, pointer, bytes.length).set(bytes);
+    return true;
+  }
+
+  // A copy of the `length` bytes that the export `name` points to.
+  bytes(name, length, ...args) {
+    const pointer = this.call(name, ...args);
+    return new Uint8Array(this.exports.memory.buffer, pointer, length).slice();
+  }
+
+  // The UTF-8 text of `length` bytes that the export `name` points to.
+  utf8(name, length, ...args) {
+    const pointer = this.call(name, ...args);
+    this.decoder ??= new TextDecoder();
+    return this.decoder.decode(new Uint8Array(this.exports.memory.buffer, pointer, length));
   }
 
   // The NUL-terminated ASCII text that the export `name` points to.

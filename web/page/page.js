@@ -572,16 +572,7 @@
   }
 
   async function loadEngine() {
-    const response = fetch("ringcore.wasm");
-    let instance;
-    try {
-      ({ instance } = await WebAssembly.instantiateStreaming(response, {}));
-    } catch {
-      const bytes = await (await fetch("ringcore.wasm")).arrayBuffer();
-      ({ instance } = await WebAssembly.instantiate(bytes, {}));
-    }
-    engine = new self.RingcoreEngineGate(instance.exports, stop);
-    engine.call("_initialize");
+    engine = await self.RingcoreEngineGate.load(stop);
   }
 
   async function start() {

@@ -1309,6 +1309,23 @@ def test_table_view_sorts_by_a_column_and_filters_by_numbers(page, facts):
         "", None]
 
 
+# The table view's targets (the file field's label stands for its hidden input) and the
+# smallest text outside the table's cells, in CSS px.
+TABLE_MEASURE = """
+const visible = (element) => element.getClientRects().length > 0 &&
+    getComputedStyle(element).visibility !== "hidden";
+const targets = [...document.querySelectorAll("a, button, label.choose, input:not([type=file])")]
+    .filter(visible).map((target) => {
+      const box = target.getBoundingClientRect();
+      return [target.id || target.textContent, box.width, box.height];
+    });
+const texts = [...document.querySelectorAll("main p, label, a, button, input")]
+    .filter((text) => visible(text) && text.textContent.trim() !== "")
+    .map((text) => parseFloat(getComputedStyle(text).fontSize));
+return { targets, smallest_text: Math.min(...texts) };
+"""
+
+
 def test_table_view_at_a_phone_width_and_printed(page, options, facts, artifacts, work):
     chromium_only(options, "emulated screens and printing")
     table_view.open_table(page)
@@ -1327,6 +1344,11 @@ def test_table_view_at_a_phone_width_and_printed(page, options, facts, artifacts
     wait_for(5, "the view at 360 px", lambda: page.script(
         "return document.documentElement.clientWidth") == 360)
     assert page.script("return document.documentElement.scrollWidth") <= 360
+    # A finger's targets and text a phone need not zoom into, as in the window's column.
+    shown = page.script(TABLE_MEASURE)
+    assert [target for target in shown["targets"] if target[1] < 44 or target[2] < 44] == []
+    assert shown["smallest_text"] >= 16
+    assert axe_violations(page, options) == []
     page.driver.save_screenshot(os.path.join(artifacts, f"table-phone-{facts.language}.png"))
     # The printout holds every row, also those not drawn when it was asked for.
     page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})

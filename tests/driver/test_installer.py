@@ -13,8 +13,8 @@ a deep folder, both modes in one folder, a copy of the installed folder and a /D
 
     /usr/bin/python3 -m pytest tests/driver/test_installer.py \\
         --facts build-windows/tests/facts/facts.json \\
-        --installer build-windows/packages/zanmiro-ringcore-1.2.0-win64.exe \\
-        --zip build-windows/packages/zanmiro-ringcore-1.2.0-win64.zip \\
+        --installer build-windows/packages/zanmiro-ringcore-1.3.0-win64.exe \\
+        --zip build-windows/packages/zanmiro-ringcore-1.3.0-win64.zip \\
         --window-info build-windows/window_info.exe \\
         --nsis-template packaging/windows/NSIS.template.in \\
         --command RingCore --app-id cn.zanmiro.RingCore [--screenshot FILE]

@@ -148,12 +148,8 @@ def test_worked_example_gives_the_results_and_the_advice(page, options, facts, a
     shown = page.wait_advice()
     assert shown[2] == OK[facts.language]
     assert page.focused_id() == "advice-ok"
-    if options.engine == "firefox":
-        # Firefox under WebDriver BiDi activates no focused button by Enter or Space.
-        page.dismiss_advice()
-    else:
-        page.press("Return")
-        wait_for(5, "the advice box to close", lambda: page.advice() is None)
+    page.press("Return")
+    wait_for(5, "the advice box to close", lambda: page.advice() is None)
     page.expect(facts.results)
     assert page.focused_id() == facts.button["calculate"].object_name
     assert page.script("return Command2.disabled") is False

@@ -26,7 +26,13 @@ const browser = await puppeteer.launch({
   },
   env: process.env,
 });
-const page = (await browser.pages())[0] ?? (await browser.newPage());
+// The page in a tab of its own: headless Firefox never gives the tab it starts with the
+// focus (document.hasFocus() stays false), and a document without it has no focus events,
+// which the page's focus rules run on; a tab opened after it has the focus, as the window
+// a person clicks in has.
+const [first] = await browser.pages();
+const page = await browser.newPage();
+await first?.close();
 // The console's messages at chromedriver's levels, as the adapter reads them.
 const LEVELS = { error: "SEVERE", warn: "WARNING", debug: "DEBUG" };
 page.on("console", (message) => {

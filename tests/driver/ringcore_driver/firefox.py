@@ -17,8 +17,9 @@ PACKAGES = {"firefox-esr": "firefox-esr", "node": "nodejs"}
 START_SECONDS = 60
 ANSWER_SECONDS = 30
 
-# The X keysym names the suites press, as puppeteer's keys.
-_KEYS = {"Return": "Enter", "Tab": "Tab", "Escape": "Escape",
+# The X keysym names the suites press, as puppeteer's keys; the keypad's Enter, which
+# puppeteer's BiDi keyboard does not name, as WebDriver's key.
+_KEYS = {"Return": "Enter", "KP_Enter": "\ue007", "Tab": "Tab", "Escape": "Escape",
          "space": " ", "BackSpace": "Backspace", "Home": "Home", "End": "End"}
 
 
@@ -101,6 +102,10 @@ class FirefoxPageProgram(PageProgram):
         self.launch()
         self.driver.call("goto", url=self.url)
         self.wait_ready()
+        # Without the focus the page gets keys and clicks but no focus events, and every
+        # focus rule would fail as if it were the page's.
+        if not self.script("return document.hasFocus()"):
+            raise Failure("Firefox's tab of the page does not have the focus")
 
     def script(self, code, *args):
         return self.driver.call("script", body=code, args=list(args))

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+#ifndef _WIN32
+#include <QFile>
+#endif
+
 namespace ringcore::ui {
 
 // The program's standard input, output and error as a command's: bytes in, bytes out, and
@@ -30,6 +34,8 @@ class StandardStreams {
   void* m_input = nullptr;
   void* m_output = nullptr;
   void* m_error = nullptr;
+#else
+  QFile m_input;
 #endif
 };
 

@@ -55,7 +55,7 @@ def pytest_addoption(parser):
     group.addoption("--runner", help="the WASI runner of Node.js (web/run-wasi.mjs)")
     group.addoption("--site", help="the page's folder as the web build writes it")
     group.addoption("--batch-native", help="the batch core built for the build machine "
-                    "(web/batch_native.cpp), whose bytes the page's download must give")
+                    "(tests/facts/batch_bytes.cpp), whose bytes the page's download must give")
     group.addoption("--make-page", help="what the web build makes the page from "
                                         "(web/make_page.py's arguments, one a line)")
     group.addoption("--chromium", default="/usr/bin/chromium", help="Debian's Chromium")

@@ -1360,10 +1360,15 @@ def test_table_view_at_a_phone_width_and_printed(page, options, facts, artifacts
     assert len(table_view.table(page)[1]) == drawn
 
 
-def native_batch(options, path):
-    """The batch core's output for the file at `path`, built for the build machine."""
+def native_batch(options, facts, path):
+    """The batch core's output for the file at `path`, built for the build machine; a table
+    with bad rows is output too, and a refused header gives none."""
     require_options(options, "batch_native")
-    return subprocess.run([options.batch_native, path], capture_output=True, check=True).stdout
+    with open(path, "rb") as table:
+        result = subprocess.run([options.batch_native], stdin=table, capture_output=True)
+    assert result.returncode in (facts.exit_status["success"], facts.exit_status["bad_rows"],
+                                 facts.exit_status["bad_table"]), result
+    return result.stdout
 
 
 # The range and the decimals of each field a table gives, as a catalogue has them.
@@ -1401,7 +1406,7 @@ def test_table_view_downloads_the_native_batch_s_bytes(page, options, facts, wor
     table_view.drop(page, "catalogue.csv", data, timeout=120)
     name, downloaded = table_view.download(page)
     assert name == "catalogue-results.csv"
-    assert downloaded == native_batch(options, path)
+    assert downloaded == native_batch(options, facts, path)
 
 
 # A spreadsheet's semicolon file with a byte order mark and CRLF: quoted cells with quotes
@@ -1440,7 +1445,7 @@ def test_table_view_takes_a_hostile_file_row_by_row(page, options, facts, work):
     listed = table_view.problems(page)
     assert len(listed) == 3 and all(item.startswith(at) for item, at in zip(listed, where))
     _, downloaded = table_view.download(page)
-    assert downloaded == native_batch(options, path)
+    assert downloaded == native_batch(options, facts, path)
     assert downloaded.startswith(b"\xef\xbb\xbfNOTE;EXTRA;") and b"\r\n" in downloaded
 
 
